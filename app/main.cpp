@@ -1,0 +1,51 @@
+// tdgame: the game executable.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/loop/Engine.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+
+namespace {
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "tdgame: %s\n%s\n", parsed.error.c_str(), app::UsageLine().c_str());
+        return 2;
+    }
+    const app::Options& opt = *parsed.options;
+    if (opt.help) {
+        std::printf("%s", app::HelpText().c_str());
+        return 0;
+    }
+    if (!opt.scene.empty()) {
+        std::fprintf(stderr, "tdgame: scene '%s' not found\n", opt.scene.c_str());
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (opt.seed) engine::Random::InitState(*opt.seed);
+
+    engine::Engine eng;
+    eng.time().timeScale = opt.speed;
+    const float dt = 1.0f / 60.0f;
+    int64_t frames = 0;
+    while (!g_stop && !eng.quitRequested()) {
+        if (opt.frames && frames >= *opt.frames) break;
+        if (opt.seconds && eng.time().realtimeSinceStartup + dt * 0.5 >= *opt.seconds) break;
+        eng.Step(dt);
+        ++frames;
+    }
+    engine::Log::Info("tdgame: ran ", frames, " frames");
+    return 0;
+}
