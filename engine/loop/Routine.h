@@ -22,8 +22,19 @@ class RoutineScheduler;
 class RoutineState;
 struct RoutinePromise;
 
-// Weak handle to a started routine; expired once it has ended.
-using RoutineHandle = std::weak_ptr<RoutineState>;
+// Weak handle to a started routine.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    RoutineHandle(const std::shared_ptr<RoutineState>& s) : state_(s) {}
+    // False once the routine has ended, been stopped, or never started.
+    bool running() const;
+    explicit operator bool() const { return running(); }
+    std::shared_ptr<RoutineState> lock() const { return state_.lock(); }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
 
 class [[nodiscard]] Routine {
 public:
@@ -111,6 +122,11 @@ private:
     bool running_ = false;
     bool stopRequested_ = false;
 };
+
+inline bool RoutineHandle::running() const {
+    auto s = state_.lock();
+    return s && !s->done();
+}
 
 namespace detail {
 template <class P> RoutineState* StateOf(std::coroutine_handle<P> h) { return h.promise().state; }

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Routine.h"
+#include "engine/loop/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts live routine frames: a local of this type lives as long as its frame.
+struct FrameProbe {
+    static inline int alive = 0;
+    FrameProbe() { ++alive; }
+    ~FrameProbe() { --alive; }
+};
+
+class Host : public Component {
+public:
+    std::vector<std::string> log;
+    Routine WaitGame(double s) {
+        FrameProbe probe;
+        co_await Seconds{s};
+        log.push_back("game " + std::to_string(Time::frameCount()));
+    }
+    Routine WaitReal(double s) {
+        FrameProbe probe;
+        co_await RealSeconds{s};
+        log.push_back("real " + std::to_string(Time::frameCount()));
+    }
+    Routine Child(int n) {
+        FrameProbe probe;
+        co_await Frames{n};
+        log.push_back("child done");
+    }
+    Routine Parent() {
+        log.push_back("parent start");
+        co_await Child(2);
+        log.push_back("parent resumed");
+    }
+    Routine Forever() {
+        FrameProbe probe;
+        while (true) co_await NextFrame{};
+    }
+    Routine Thrower() {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    }
+    bool flag = false;
+    Routine WaitFlag() {
+        co_await Until{[this] { return flag; }};
+        log.push_back("flag");
+    }
+};
+
+class Routines : public testing_support::EngineFixture {};
+
+TEST_F(Routines, GameSecondsStopWhilePausedRealSecondsGoOn) {
+    auto* h = Make()->AddComponent<Host>();
+    (void)h->StartRoutine(h->WaitGame(0.5));
+    (void)h->StartRoutine(h->WaitReal(0.5));
+    engine.time().timeScale = 0.0f;
+    Step(40, 0.025f); // 1 s real, no game time
+    EXPECT_EQ(h->log, (std::vector<std::string>{"real 20"}));
+    engine.time().timeScale = 1.0f;
+    Step(20, 0.025f);
+    EXPECT_EQ(h->log, (std::vector<std::string>{"real 20", "game 60"}));
+    EXPECT_EQ(FrameProbe::alive, 0);
+}
+
+TEST_F(Routines, NestedRoutineRunsAtOnceAndResumesItsParent) {
+    auto* h = Make()->AddComponent<Host>();
+    (void)h->StartRoutine(h->Parent());
+    EXPECT_EQ(h->log, (std::vector<std::string>{"parent start"}));
+    Step(1);
+    EXPECT_EQ(h->log.size(), 1u);
+    Step(1);
+    EXPECT_EQ(h->log, (std::vector<std::string>{"parent start", "child done", "parent resumed"}));
+}
+
+TEST_F(Routines, RoutineDiesWithItsObjectMidWait) {
+    auto* go = Make();
+    auto* h = go->AddComponent<Host>();
+    RoutineHandle handle = h->StartRoutine(h->Forever());
+    (void)h->StartRoutine(h->Parent()); // waiting inside a child
+    Step(1);
+    EXPECT_EQ(FrameProbe::alive, 2);
+    EXPECT_TRUE(handle.running());
+    Destroy(go);
+    EXPECT_EQ(FrameProbe::alive, 2); // deferred to the end of the frame
+    Step(1);
+    EXPECT_EQ(FrameProbe::alive, 0);
+    EXPECT_FALSE(handle.running());
+    Step(3); // nothing left to resume
+}
+
+TEST_F(Routines, DeactivationEndsRoutinesDisablingDoesNot) {
+    auto* go = Make();
+    auto* h = go->AddComponent<Host>();
+    (void)h->StartRoutine(h->Forever());
+    h->SetEnabled(false);
+    Step(1);
+    EXPECT_EQ(h->RunningRoutineCount(), 1u);
+    go->SetActive(false);
+    EXPECT_EQ(FrameProbe::alive, 0);
+    EXPECT_EQ(h->RunningRoutineCount(), 0u);
+    // An inactive object cannot start routines.
+    RoutineHandle none = h->StartRoutine(h->Forever());
+    EXPECT_FALSE(none.running());
+    EXPECT_EQ(log.Count(LogLevel::Error, "inactive"), 1);
+}
+
+TEST_F(Routines, StopRoutineAndExceptions) {
+    auto* h = Make()->AddComponent<Host>();
+    RoutineHandle a = h->StartRoutine(h->Forever());
+    (void)h->StartRoutine(h->Thrower());
+    h->StopRoutine(a);
+    EXPECT_EQ(FrameProbe::alive, 0);
+    Step(1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1);
+    EXPECT_EQ(h->RunningRoutineCount(), 0u);
+}
+
+TEST_F(Routines, UntilChecksEachFrameAndPassesAtOnceWhenTrue) {
+    auto* h = Make()->AddComponent<Host>();
+    (void)h->StartRoutine(h->WaitFlag());
+    Step(3);
+    EXPECT_TRUE(h->log.empty());
+    h->flag = true;
+    Step(1);
+    EXPECT_EQ(h->log, (std::vector<std::string>{"flag"}));
+    (void)h->StartRoutine(h->WaitFlag());
+    EXPECT_EQ(h->log.size(), 2u);
+}
+
+} // namespace
