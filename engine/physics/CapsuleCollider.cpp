@@ -13,7 +13,7 @@ ColliderShape CapsuleCollider::WorldShape() const {
     const float across = std::max(std::fabs(p.scale[(a + 1) % 3]), std::fabs(p.scale[(a + 2) % 3]));
     const float r = std::fabs(radius) * across;
     const float halfHeight = std::max(std::fabs(height) * along * 0.5f, r);
-    return ColliderShape::Capsule(p.center, (p.rotation * local).normalized(), halfHeight - r, r);
+    return ColliderShape::Capsule(p.center, RotateVector(p.rotation, local).normalized(), halfHeight - r, r);
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -25,16 +27,25 @@ void Collider::OnDisable() {
     if (physics_) physics_->Unregister(*this);
 }
 
+namespace {
+inline bool IsIdentity(const Quaternion& q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+} // namespace
+
 Collider::Pose Collider::WorldPose(const Vector3& localCenter) const {
     Pose p{localCenter, Quaternion::identity(), Vector3::one()};
     for (const Transform* t = transform(); t; t = t->parent()) {
         const Vector3 s = t->localScale();
         const Quaternion r = t->localRotation();
-        p.center = r * Vector3::Scale(s, p.center) + t->localPosition();
-        p.rotation = r * p.rotation;
+        if (IsIdentity(r)) {
+            p.center = Vector3::Scale(s, p.center) + t->localPosition();
+        } else {
+            p.center = RotateVector(r, Vector3::Scale(s, p.center)) + t->localPosition();
+            p.rotation = r * p.rotation;
+        }
         p.scale = Vector3::Scale(s, p.scale);
     }
-    p.rotation = p.rotation.normalized();
+    const float n2 = Quaternion::Dot(p.rotation, p.rotation);
+    if (std::fabs(n2 - 1.0f) > 1e-5f) p.rotation = p.rotation.normalized();
     return p;
 }
 

@@ -28,9 +28,9 @@ ColliderShape ColliderShape::Box(const Vector3& center, const Quaternion& rotati
     ColliderShape s;
     s.kind = Kind::Box;
     s.center = center;
-    s.axes[0] = rotation * Vector3::right();
-    s.axes[1] = rotation * Vector3::up();
-    s.axes[2] = rotation * Vector3::forward();
+    s.axes[0] = RotateVector(rotation, Vector3::right());
+    s.axes[1] = RotateVector(rotation, Vector3::up());
+    s.axes[2] = RotateVector(rotation, Vector3::forward());
     s.halfSize = {std::fabs(halfSize.x), std::fabs(halfSize.y), std::fabs(halfSize.z)};
     return s;
 }
@@ -57,6 +57,10 @@ Bounds ColliderShape::bounds() const {
     Vector3 r(radius, radius, radius);
     b.SetMinMax(Vector3::Min(SegmentStart(), SegmentEnd()) - r, Vector3::Max(SegmentStart(), SegmentEnd()) + r);
     return b;
+}
+
+float ColliderShape::boundingRadius() const {
+    return kind == Kind::Box ? halfSize.magnitude() : halfSegment + radius;
 }
 
 Vector3 ColliderShape::ToBoxLocal(const Vector3& p) const {

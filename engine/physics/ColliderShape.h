@@ -37,9 +37,18 @@ struct ColliderShape {
     float SqrDistance(const Vector3& p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
     // Outward normal at a point on (or near) the surface.
     Vector3 SurfaceNormal(const Vector3& p) const;
+    // Radius of a sphere about `center` that holds the whole shape.
+    float boundingRadius() const;
     // Box-local coordinates of a world point.
     Vector3 ToBoxLocal(const Vector3& p) const;
 };
+
+// q * v, inlined: shapes are rebuilt for every collider at every step.
+inline Vector3 RotateVector(const Quaternion& q, const Vector3& v) {
+    const Vector3 u{q.x, q.y, q.z};
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+}
 
 // Closest point of segment [a, b] to p.
 Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);

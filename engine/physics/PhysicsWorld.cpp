@@ -93,7 +93,11 @@ void PhysicsWorld::Simulate() {
         Log::Error("the physics step cannot run inside its own contact messages");
         return;
     }
-    simulating_ = true;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(simulating_);
 
     // World shapes of everything that takes part, in creation order.
     bodies_.clear();
@@ -117,12 +121,13 @@ void PhysicsWorld::Simulate() {
             if (o.trigger && j < i) return;
             if (o.object == t.object || !LayersCollide(t.layer, o.layer)) return;
             if (!ShapesOverlap(t.shape, o.shape)) return;
-            pairs_.emplace_back(std::min(i, j), std::max(i, j));
+            pairs_.push_back(static_cast<uint64_t>(std::min(i, j)) << 32 | std::max(i, j));
         });
     }
     std::sort(pairs_.begin(), pairs_.end());
     found_.clear();
-    for (auto [a, b] : pairs_) found_.push_back({bodies_[a].collider, bodies_[b].collider});
+    for (uint64_t pair : pairs_)
+        found_.push_back({bodies_[pair >> 32].collider, bodies_[pair & 0xffffffffu].collider});
 
     // Compare with the last step's contacts (both lists are in pair order).
     std::vector<Message> exits, enters;
@@ -149,8 +154,6 @@ void PhysicsWorld::Simulate() {
     for (const auto* list : {&exits, &enters})
         for (const Message& m : *list)
             if (Deliver(m, true)) Deliver(m, false);
-
-    simulating_ = false;
 }
 
 bool PhysicsWorld::StillCurrent(const Message& m) const {
@@ -198,7 +201,10 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
     const ColliderShape probe = ColliderShape::Sphere(center, radius);
     for (Collider* c : colliders_) {
         if (!Sees(*c, layerMask, triggers)) continue;
-        if (ShapesOverlap(probe, c->WorldShape())) out.emplace_back(c);
+        const ColliderShape shape = c->WorldShape();
+        const float reach = radius + shape.boundingRadius();
+        if ((shape.center - center).sqrMagnitude() > reach * reach) continue;
+        if (ShapesOverlap(probe, shape)) out.emplace_back(c);
     }
 }
 

@@ -86,7 +86,7 @@ private:
     // Scratch of the step, kept to avoid allocating every step.
     std::vector<Body> bodies_;
     std::vector<Bounds> boxes_;
-    std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+    std::vector<uint64_t> pairs_; // (earlier index << 32) | later index
     std::vector<Contact> found_;
     SweepIndex index_;
 };

@@ -225,8 +225,13 @@ bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
         return SqrDistanceSegmentBox(round.SegmentStart(), round.SegmentEnd(), box) <= round.radius * round.radius;
     }
     float r = a.radius + b.radius;
-    if (a.kind == ColliderShape::Kind::Sphere && b.kind == ColliderShape::Kind::Sphere)
-        return (a.center - b.center).sqrMagnitude() <= r * r;
+    const bool sphereA = a.kind == ColliderShape::Kind::Sphere, sphereB = b.kind == ColliderShape::Kind::Sphere;
+    if (sphereA && sphereB) return (a.center - b.center).sqrMagnitude() <= r * r;
+    if (sphereA || sphereB) {
+        const ColliderShape& s = sphereA ? a : b;
+        const ColliderShape& c = sphereA ? b : a;
+        return (ClosestPointOnSegment(c.SegmentStart(), c.SegmentEnd(), s.center) - s.center).sqrMagnitude() <= r * r;
+    }
     return SqrDistanceSegmentSegment(a.SegmentStart(), a.SegmentEnd(), b.SegmentStart(), b.SegmentEnd()) <= r * r;
 }
 

@@ -5,9 +5,10 @@ namespace engine {
 void SweepIndex::Build(const std::vector<Bounds>& boxes) {
     const size_t n = boxes.size();
     boxes_.resize(n);
-    sorted_.clear();
-    wide_.clear();
-    maxWidth_ = 0.0f;
+    for (Tier& t : tiers_) {
+        t.sorted.clear();
+        t.maxWidth = 0.0f;
+    }
     if (n == 0) return;
 
     // Axis of the largest spread of centres.
@@ -31,19 +32,15 @@ void SweepIndex::Build(const std::vector<Bounds>& boxes) {
     std::nth_element(median_.begin(), median_.begin() + static_cast<long>(n / 2), median_.end());
     const float limit = 4.0f * median_[n / 2];
 
-    sorted_.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const float w = widths_[i];
-        if (w > limit && n > 8) {
-            wide_.push_back(static_cast<uint32_t>(i));
-            continue;
-        }
-        maxWidth_ = std::max(maxWidth_, w);
-        sorted_.push_back({boxes_[i].min[axis_], static_cast<uint32_t>(i)});
+        Tier& t = tiers_[widths_[i] > limit ? 1 : 0];
+        t.maxWidth = std::max(t.maxWidth, widths_[i]);
+        t.sorted.push_back({boxes_[i].min[axis_], static_cast<uint32_t>(i)});
     }
-    std::sort(sorted_.begin(), sorted_.end(), [](const Entry& a, const Entry& b) {
-        return a.min < b.min || (a.min == b.min && a.index < b.index);
-    });
+    for (Tier& t : tiers_)
+        std::sort(t.sorted.begin(), t.sorted.end(), [](const Entry& a, const Entry& b) {
+            return a.min < b.min || (a.min == b.min && a.index < b.index);
+        });
 }
 
 } // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Broad phase: boxes sorted along the axis on which their centres spread most,
 // so that a query visits only the boxes whose interval on that axis can meet
-// its own. Boxes much wider than the usual one (the ground, a large zone) are
-// kept apart and tested against every query, so they do not widen the search.
+// its own. Boxes much wider than the usual one (range rings, zones, the ground)
+// are sorted in a tier of their own, so that they do not widen the search among
+// the small ones.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -17,16 +18,16 @@ public:
     // Calls visit(i) for every box i whose bounds meet `box` (touching counts), in no set order.
     template <class F> void Query(const Bounds& box, F&& visit) const {
         const Vector3 mn = box.min(), mx = box.max();
-        for (uint32_t i : wide_)
-            if (Meets(boxes_[i], mn, mx)) visit(i);
-        const float lo = mn[axis_] - maxWidth_, hi = mx[axis_];
-        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), lo,
-                                   [](const Entry& e, float v) { return e.min < v; });
-        for (; it != sorted_.end() && it->min <= hi; ++it)
-            if (Meets(boxes_[it->index], mn, mx)) visit(it->index);
+        for (const Tier& tier : tiers_) {
+            const float lo = mn[axis_] - tier.maxWidth, hi = mx[axis_];
+            auto it = std::lower_bound(tier.sorted.begin(), tier.sorted.end(), lo,
+                                       [](const Entry& e, float v) { return e.min < v; });
+            for (; it != tier.sorted.end() && it->min <= hi; ++it)
+                if (Meets(boxes_[it->index], mn, mx)) visit(it->index);
+        }
     }
     int axis() const { return axis_; }
-    size_t wideCount() const { return wide_.size(); }
+    size_t wideCount() const { return tiers_[1].sorted.size(); }
 
 private:
     struct Box {
@@ -36,16 +37,18 @@ private:
         float min;
         uint32_t index;
     };
+    struct Tier {
+        std::vector<Entry> sorted; // by min along the axis
+        float maxWidth = 0.0f;
+    };
     static bool Meets(const Box& b, const Vector3& mn, const Vector3& mx) {
         return b.min.x <= mx.x && b.max.x >= mn.x && b.min.y <= mx.y && b.max.y >= mn.y && b.min.z <= mx.z &&
                b.max.z >= mn.z;
     }
 
     int axis_ = 0;
-    float maxWidth_ = 0.0f;
     std::vector<Box> boxes_;
-    std::vector<Entry> sorted_;
-    std::vector<uint32_t> wide_;
+    Tier tiers_[2]; // the usual boxes, the wide ones
     std::vector<float> widths_;
     std::vector<float> median_;
 };

@@ -166,24 +166,30 @@ TEST_F(TriggerContacts, LayerCollisionMatrix) {
     EXPECT_EQ(log.Count(LogLevel::Error, "IgnoreLayerCollision"), 1);
 }
 
-// Runs `action` on the other object when it enters.
+// Runs `action` (on itself and the other object) when something enters.
 class OnEnterDo : public Component {
 public:
-    std::function<void(GameObject& other)> action;
+    std::function<void(GameObject& self, GameObject& other)> action;
     void OnTriggerEnter(Collider& other) override {
-        if (action) action(*other.gameObject());
+        if (action) action(*gameObject(), *other.gameObject());
     }
 };
 
-TEST_F(TriggerContacts, HandlerMayDestroyOrDeactivateWhatItMeets) {
+TEST_F(TriggerContacts, HandlerMayDestroyOrDeactivateObjectsMidStep) {
     struct Case {
         const char* name;
-        std::function<void(GameObject&)> action;
+        std::function<void(GameObject&, GameObject&)> action;
+        Events expected;
     };
+    // The killer's recorder comes before its action; after the action nothing more is
+    // said about the victim, by anyone (a and b also overlap watch).
+    const Events victimsGone{"killer enter a", "killer enter b", "killer enter watch"};
     const Case cases[] = {
-        {"destroy", [](GameObject& o) { Destroy(&o); }},
-        {"destroy at once", [](GameObject& o) { DestroyImmediate(&o); }},
-        {"deactivate", [](GameObject& o) { o.SetActive(false); }},
+        {"destroy other", [](GameObject&, GameObject& o) { Destroy(&o); }, victimsGone},
+        {"destroy other at once", [](GameObject&, GameObject& o) { DestroyImmediate(&o); }, victimsGone},
+        {"deactivate other", [](GameObject&, GameObject& o) { o.SetActive(false); }, victimsGone},
+        {"destroy itself at once", [](GameObject& self, GameObject&) { DestroyImmediate(&self); },
+         {"killer enter a", "a enter watch", "watch enter a", "b enter watch", "watch enter b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,9 +198,7 @@ TEST_F(TriggerContacts, HandlerMayDestroyOrDeactivateWhatItMeets) {
         std::vector<Ref<GameObject>> all{killer, Unit("a", {0.2f, 0, 0}), Unit("b", {-0.2f, 0, 0}),
                                          Zone("watch", {0, 0, 0.5f})};
         PhysicsStep();
-        // The killer's recorder comes before its action; after the action nothing more
-        // is said about the victim, by anyone (a and b also overlap watch).
-        EXPECT_EQ(TakeEvents(), (Events{"killer enter a", "killer enter b", "killer enter watch"}));
+        EXPECT_EQ(TakeEvents(), c.expected);
         PhysicsStep();
         EXPECT_TRUE(TakeEvents().empty());
         for (auto& r : all)
