@@ -1,0 +1,94 @@
+#pragma once
+// The physics step and the state behind the Physics queries: the registered
+// colliders, the layer collision matrix and the trigger contacts.
+//
+// Each fixed step every trigger collider is tested against every collider it
+// overlaps (other triggers included; two colliders of one object never pair),
+// on layers the matrix lets collide. New contacts send OnTriggerEnter, ended ones
+// OnTriggerExit, to every component of both objects, exits before enters, pairs
+// in creation order of their colliders. A collider that is disabled, deactivated
+// or destroyed loses its contacts without an exit; enabled again, it enters afresh.
+#include <cstdint>
+#include <vector>
+
+#include "engine/loop/EngineSystem.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/SweepIndex.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    void FixedStep() override { Simulate(); }
+    // One physics step: the contacts now, and their messages.
+    void Simulate();
+
+    // Called by colliders as they are enabled and disabled.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    // Registered colliders, in creation order.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // The contacts found by the last step, as they stand now.
+    size_t contactCount() const { return contacts_.size(); }
+    bool InContact(const Collider& a, const Collider& b) const;
+
+    // All layers collide until told otherwise.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+
+    // Colliders overlapping the sphere, in creation order.
+    void OverlapSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                       std::vector<Ref<Collider>>& out) const;
+    // The nearest collider met by a ray (radius 0) or a moving sphere; ties go to the earlier collider.
+    bool Cast(const Vector3& origin, const Vector3& direction, float radius, float maxDistance, int layerMask,
+              QueryTriggerInteraction triggers, RaycastHit& hit) const;
+
+private:
+    struct Body {
+        Collider* collider;
+        GameObject* object;
+        ColliderShape shape;
+        int layer;
+        bool trigger;
+    };
+    struct Contact {
+        Collider* first; // the earlier made of the two
+        Collider* second;
+    };
+    struct Message {
+        Ref<Collider> first, second;
+        uint64_t firstRegistration, secondRegistration;
+        bool enter;
+    };
+
+    static bool Usable(const Collider& c);
+    static bool Before(const Contact& a, const Contact& b);
+    bool LayersCollide(int a, int b) const;
+    bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
+    bool StillCurrent(const Message& m) const;
+    // Sends one side of a message; false when the contact ended in the meantime.
+    bool Deliver(const Message& m, bool toFirst);
+
+    std::vector<Collider*> colliders_;
+    std::vector<Contact> contacts_;
+    uint32_t ignoreMatrix_[32] = {};
+    uint64_t nextRegistration_ = 1;
+    bool simulating_ = false;
+
+    // Scratch of the step, kept to avoid allocating every step.
+    std::vector<Body> bodies_;
+    std::vector<Bounds> boxes_;
+    std::vector<uint64_t> pairs_; // (earlier index << 32) | later index
+    std::vector<Contact> found_;
+    SweepIndex index_;
+};
+
+} // namespace engine

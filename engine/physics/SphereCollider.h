@@ -1,0 +1,21 @@
+#pragma once
+// A sphere; under a non-uniform scale its radius follows the largest axis.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+
+    ColliderShape WorldShape() const override;
+
+    template <class V> void Fields(V& v) {
+        Collider::Fields(v);
+        v("center", center);
+        v("radius", radius);
+    }
+};
+
+} // namespace engine
