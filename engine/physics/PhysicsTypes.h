@@ -2,6 +2,7 @@
 // Values the physics queries take and give: layer masks, rays, hits.
 #include "engine/object/Ref.h"
 #include "engine/util/Math.h"
+#include "engine/util/Ray.h"
 
 namespace engine {
 
@@ -21,14 +22,6 @@ inline constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
 constexpr int Bit(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }
 constexpr bool Contains(int mask, int layer) { return (mask & Bit(layer)) != 0; }
 } // namespace LayerMask
-
-struct Ray {
-    Vector3 origin;
-    Vector3 direction; // unit length (zero when made from a zero vector)
-    Ray() = default;
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 struct RaycastHit {
     Vector3 point;       // where the ray, or the cast sphere, touches the collider
