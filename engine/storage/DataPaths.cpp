@@ -26,7 +26,8 @@ std::string HomeDirectory() {
 std::filesystem::path DataDirectory(const std::string& dataDir, const std::string& gameFolder) {
     if (!dataDir.empty()) return std::filesystem::path(dataDir);
     // The base-directory rules ignore a relative $XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / gameFolder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / gameFolder;
     std::string home = HomeDirectory();
     if (home.empty()) throw StorageError("no home folder to keep the settings in; give one with --data-dir");
     return std::filesystem::path(home) / ".local" / "share" / gameFolder;

@@ -74,7 +74,8 @@ void SqliteSettingsStore::Exec(const char* sql) {
 
 sqlite3_stmt* SqliteSettingsStore::Prepare(const char* sql) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail(std::string("cannot prepare '") + sql + "'");
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        Fail(std::string("cannot prepare '") + sql + "'");
     return stmt;
 }
 

@@ -76,7 +76,8 @@ template <> struct engine::EnumNames<Tint> {
     static constexpr EnumName<Tint> entries[] = {{Tint::None, "None"}, {Tint::Red, "Red"}, {Tint::Green, "Green"}};
 };
 template <> struct engine::EnumNames<ObjectFlags> {
-    static constexpr EnumName<ObjectFlags> entries[] = {{ObjectFlags::None, "None"}, {ObjectFlags::DontSave, "DontSave"}};
+    static constexpr EnumName<ObjectFlags> entries[] = {{ObjectFlags::None, "None"},
+                                                        {ObjectFlags::DontSave, "DontSave"}};
 };
 
 namespace {
