@@ -8,6 +8,10 @@
 
 #include "app/Options.h"
 #include "engine/loop/Engine.h"
+#include "engine/services/BuildSettings.h"
+#include "engine/services/Services.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/Settings.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -36,6 +40,16 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     if (opt.seed) engine::Random::InitState(*opt.seed);
 
+    std::unique_ptr<engine::Settings> settings;
+    try {
+        settings = engine::Settings::OpenFile(engine::SettingsFile(opt.dataDir));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tdgame: cannot open the stored settings: %s\n", e.what());
+        return 1;
+    }
+    auto services = engine::Services::MakeLocal(*settings, engine::BuildSettings::Load(engine::BuildSettings::DefaultFile()),
+                                                /*headless=*/true);
+
     engine::Engine eng;
     eng.time().timeScale = opt.speed;
     const float dt = 1.0f / 60.0f;
@@ -47,5 +61,6 @@ int main(int argc, char** argv) {
         ++frames;
     }
     engine::Log::Info("tdgame: ran ", frames, " frames");
+    settings->Save();
     return 0;
 }

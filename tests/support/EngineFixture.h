@@ -8,6 +8,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/util/Log.h"
+#include "support/FakeServices.h"
+#include "support/MemorySettings.h"
 
 namespace testing_support {
 
@@ -28,6 +30,9 @@ protected:
     }
 
     engine::LogCapture log;
+    // Stored settings and outside services outlive the engine: components may use them in OnDestroy.
+    MemorySettings settings;
+    FakeServices services;
     engine::Engine engine;
 };
 
