@@ -10,7 +10,7 @@ namespace engine {
 
 template <class F> void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
     if (!withChildren) { f(*this); return; }
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
+    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) f(*ps);
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -37,7 +37,8 @@ public:
     float gravityModifier = 0.0f;
     float shapeRadius = 1.0f;   // particles start inside this sphere around the object
 
-    // Starts emitting from the beginning of a cycle; nothing when already playing.
+    // Starts emitting from the beginning of a cycle; nothing when already playing. With
+    // children, the active particle systems below do the same (Stop and Clear alike).
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     // Adds particles at once, playing or not.
