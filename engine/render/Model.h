@@ -1,0 +1,46 @@
+#pragma once
+// Model shapes: the unit primitives a renderer draws, and named models made of
+// several of them. Primitives have unit size, the object's scale sizes them:
+// a box 1 on each side, a sphere 1 across, a cylinder and a capsule 1 across
+// and 2 high along their local y axis.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/util/Math.h"
+
+namespace engine {
+
+enum class MeshShape { None, Box, Sphere, Cylinder, Capsule, Model };
+
+// Enumerator names as content files spell them.
+constexpr std::array<const char*, 6> EnumNames(MeshShape) {
+    return {"None", "Box", "Sphere", "Cylinder", "Capsule", "Model"};
+}
+
+// One primitive of a model, placed in the model's local space.
+struct ModelPart {
+    MeshShape shape = MeshShape::Box;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    template <class V> void Fields(V& v) {
+        v("shape", shape);
+        v("position", position);
+        v("rotation", rotation);
+        v("scale", scale);
+    }
+};
+
+// A named model (an asset), or the result of combining meshes.
+struct Model {
+    std::string name;
+    std::vector<ModelPart> parts;
+    template <class V> void Fields(V& v) {
+        v("name", name);
+        v("parts", parts);
+    }
+};
+
+} // namespace engine

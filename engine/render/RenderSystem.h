@@ -1,0 +1,77 @@
+#pragma once
+// Lists the enabled visual components of an engine, steps the particle
+// systems in game time and hands the frame to a backend, in the Render hook.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/loop/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Engine;
+class Component;
+class Renderer;
+class ParticleSystem;
+class TextMesh;
+class Light;
+class Camera;
+
+// Components in the order they were enabled.
+template <class T> class RenderList {
+public:
+    void Add(T* item) {
+        if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+    }
+    void Remove(T* item) {
+        auto it = std::find(items_.begin(), items_.end(), item);
+        if (it != items_.end()) items_.erase(it);
+    }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    T* operator[](size_t i) const { return items_[i]; }
+
+private:
+    std::vector<T*> items_;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    // The render system of the engine that owns `component`.
+    static RenderSystem& Of(const Component& component);
+
+    void Render() override;
+
+    // Replaces the backend (the null one until then).
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& backend() const { return *backend_; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    // Seeds for the particle systems' own generators, in the order they first emit.
+    uint32_t NextParticleSeed() { return (0x9E3779B9u ^ (++particleSeeds_ * 2654435761u)) | 1u; }
+
+    RenderList<Renderer> renderers; // meshes, skinned meshes, lines, sprites
+    RenderList<ParticleSystem> particleSystems;
+    RenderList<TextMesh> texts;
+    RenderList<Light> lights;
+    RenderList<Camera> cameras;
+
+private:
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+    uint32_t particleSeeds_ = 0;
+};
+
+} // namespace engine
