@@ -46,8 +46,8 @@ Animator::Parameter* Animator::FindParameter(const std::string& name, AnimatorPa
         if (p.name != name) continue;
         if (p.type != type) {
             Log::Warning("Animator of '", ObjectName(*this), "': parameter '", name, "' is a ",
-                         EnumNames(p.type)[static_cast<size_t>(p.type)], ", not a ",
-                         EnumNames(type)[static_cast<size_t>(type)]);
+                         ToName(p.type), ", not a ",
+                         ToName(type));
             return nullptr;
         }
         return &p;

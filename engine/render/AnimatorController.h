@@ -1,6 +1,7 @@
 #pragma once
 // The data an Animator plays: parameters, states with clip lengths and events,
 // and the transitions between states. Plain records, provided by content.
+#include "engine/util/EnumNames.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-constexpr std::array<const char*, 4> EnumNames(AnimatorParameterType) { return {"Float", "Int", "Bool", "Trigger"}; }
+template <> struct EnumNames<AnimatorParameterType> {
+    static constexpr EnumName<AnimatorParameterType> values[] = {{AnimatorParameterType::Float, "Float"}, {AnimatorParameterType::Int, "Int"}, {AnimatorParameterType::Bool, "Bool"}, {AnimatorParameterType::Trigger, "Trigger"}};
+};
 
 struct AnimatorParameter {
     std::string name;
@@ -56,9 +59,9 @@ struct AnimatorState {
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
-constexpr std::array<const char*, 6> EnumNames(AnimatorConditionMode) {
-    return {"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
-}
+template <> struct EnumNames<AnimatorConditionMode> {
+    static constexpr EnumName<AnimatorConditionMode> values[] = {{AnimatorConditionMode::If, "If"}, {AnimatorConditionMode::IfNot, "IfNot"}, {AnimatorConditionMode::Greater, "Greater"}, {AnimatorConditionMode::Less, "Less"}, {AnimatorConditionMode::Equals, "Equals"}, {AnimatorConditionMode::NotEqual, "NotEqual"}};
+};
 
 // If / IfNot test a bool or trigger; the others compare a float or int with the threshold.
 struct AnimatorCondition {

@@ -1,5 +1,6 @@
 #pragma once
 // A light source; the views animate its intensity.
+#include "engine/util/EnumNames.h"
 #include <array>
 
 #include "engine/object/Component.h"
@@ -9,7 +10,9 @@ namespace engine {
 
 enum class LightType { Directional, Point, Spot };
 
-constexpr std::array<const char*, 3> EnumNames(LightType) { return {"Directional", "Point", "Spot"}; }
+template <> struct EnumNames<LightType> {
+    static constexpr EnumName<LightType> values[] = {{LightType::Directional, "Directional"}, {LightType::Point, "Point"}, {LightType::Spot, "Spot"}};
+};
 
 class Light : public Component {
 public:

@@ -14,7 +14,7 @@ std::vector<ModelPart> ShapeRenderer::Parts() const {
 }
 
 GameObject* CreatePrimitive(MeshShape shape, std::shared_ptr<Material> material) {
-    const char* name = EnumNames(shape)[static_cast<size_t>(shape)];
+    const char* name = ToName(shape).data();
     GameObject* go = GameObject::Create(name);
     auto* r = go->AddComponent<MeshRenderer>();
     r->shape = shape;

@@ -3,6 +3,7 @@
 // several of them. Primitives have unit size, the object's scale sizes them:
 // a box 1 on each side, a sphere 1 across, a cylinder and a capsule 1 across
 // and 2 high along their local y axis.
+#include "engine/util/EnumNames.h"
 #include <array>
 #include <memory>
 #include <string>
@@ -15,9 +16,9 @@ namespace engine {
 enum class MeshShape { None, Box, Sphere, Cylinder, Capsule, Model };
 
 // Enumerator names as content files spell them.
-constexpr std::array<const char*, 6> EnumNames(MeshShape) {
-    return {"None", "Box", "Sphere", "Cylinder", "Capsule", "Model"};
-}
+template <> struct EnumNames<MeshShape> {
+    static constexpr EnumName<MeshShape> values[] = {{MeshShape::None, "None"}, {MeshShape::Box, "Box"}, {MeshShape::Sphere, "Sphere"}, {MeshShape::Cylinder, "Cylinder"}, {MeshShape::Capsule, "Capsule"}, {MeshShape::Model, "Model"}};
+};
 
 // One primitive of a model, placed in the model's local space.
 struct ModelPart {

@@ -60,7 +60,7 @@ LocalPhoneSystem::LocalPhoneSystem(const BuildSettings& settings, bool headless,
     };
     const std::string language = settings.GetString("phone/language");
     if (!language.empty()) {
-        if (auto l = EnumFromName<SystemLanguage>(language)) language_ = *l;
+        if (auto l = FromName<SystemLanguage>(language)) language_ = *l;
         else Log::Warning("build settings: phone/language '", language, "' is not a language name");
     }
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/storage/EnumNames.h"
+#include "engine/util/EnumNames.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ public:
 
 template <> struct engine::EnumNames<engine::SystemLanguage> {
     using L = engine::SystemLanguage;
-    static constexpr EnumName<L> entries[] = {
+    static constexpr EnumName<L> values[] = {
         {L::Unknown, "Unknown"},   {L::English, "English"},
         {L::Chinese, "Chinese"},   {L::ChineseSimplified, "ChineseSimplified"},
         {L::ChineseTraditional, "ChineseTraditional"},

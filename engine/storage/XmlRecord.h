@@ -28,7 +28,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/storage/EnumNames.h"
+#include "engine/util/EnumNames.h"
 #include "engine/storage/NumberText.h"
 #include "engine/storage/RecordError.h"
 #include "engine/storage/RecordPath.h"
@@ -109,11 +109,11 @@ template <class F> void WriteValue(pugi::xml_node e, const F& f, const Path& pat
         SetText(e, f, path);
     } else if constexpr (std::is_enum_v<F>) {
         static_assert(NamedEnum<F>, "declare engine::EnumNames<E> to write this enum by name");
-        auto name = EnumToName(f);
-        if (!name)
+        std::string_view name = ToName(f);
+        if (name.empty())
             Fail(path, "value " + std::to_string(static_cast<long long>(f)) + " of " + record::ClassName<F>() +
                            " has no name");
-        SetText(e, *name, path);
+        SetText(e, std::string(name), path);
     } else if constexpr (record::IsVector<F>::value) {
         using V = typename F::value_type;
         const std::string entryName = record::EntryName<V>();
@@ -185,7 +185,7 @@ template <class F> void ReadValue(pugi::xml_node e, F& f, const Path& path) {
     } else if constexpr (std::is_enum_v<F>) {
         static_assert(NamedEnum<F>, "declare engine::EnumNames<E> to read this enum by name");
         std::string t = TextOf(e, path);
-        auto v = EnumFromName<F>(t);
+        auto v = FromName<F>(t);
         if (!v) Fail(path, "'" + t + "' is not a " + record::ClassName<F>());
         f = *v;
     } else if constexpr (record::IsVector<F>::value) {

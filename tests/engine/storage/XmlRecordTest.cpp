@@ -73,10 +73,10 @@ struct Scalar {
 } // namespace
 
 template <> struct engine::EnumNames<Tint> {
-    static constexpr EnumName<Tint> entries[] = {{Tint::None, "None"}, {Tint::Red, "Red"}, {Tint::Green, "Green"}};
+    static constexpr EnumName<Tint> values[] = {{Tint::None, "None"}, {Tint::Red, "Red"}, {Tint::Green, "Green"}};
 };
 template <> struct engine::EnumNames<ObjectFlags> {
-    static constexpr EnumName<ObjectFlags> entries[] = {{ObjectFlags::None, "None"},
+    static constexpr EnumName<ObjectFlags> values[] = {{ObjectFlags::None, "None"},
                                                         {ObjectFlags::DontSave, "DontSave"}};
 };
 

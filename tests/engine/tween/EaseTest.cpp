@@ -36,18 +36,18 @@ TEST(Ease, SamplePoints) {
         {Ease::InOutBack, 2.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(EnumNames(c.ease)[static_cast<size_t>(c.ease)]) + " at " + std::to_string(c.t));
+        SCOPED_TRACE(std::string(ToName(c.ease)) + " at " + std::to_string(c.t));
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f);
     }
 }
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOneAndInOutCurvesMeetAtTheMiddle) {
-    for (size_t i = 0; i < EnumNames(Ease{}).size(); ++i) {
+    for (size_t i = 0; i < std::size(EnumNames<Ease>::values); ++i) {
         Ease e = static_cast<Ease>(i);
-        SCOPED_TRACE(EnumNames(e)[i]);
+        SCOPED_TRACE(EnumNames<Ease>::values[i].name);
         EXPECT_EQ(EaseValue(e, 0.0f), 0.0f);
         EXPECT_EQ(EaseValue(e, 1.0f), 1.0f);
-        std::string name = EnumNames(e)[i];
+        std::string name = EnumNames<Ease>::values[i].name;
         if (name.rfind("InOut", 0) == 0) {
             EXPECT_NEAR(EaseValue(e, 0.5f), 0.5f, 1e-5f);
             if (e != Ease::InOutElastic) {
