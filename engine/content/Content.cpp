@@ -103,6 +103,7 @@ GameObject* Content::LoadTemplate(const std::string& path, std::vector<std::stri
         return nullptr;
     }
     templates_[path] = Ref<GameObject>(root);
+    if (assetDepth_ > 0) assetRoundTemplates_.push_back(path);
     return root;
 }
 
@@ -163,9 +164,17 @@ Asset* Content::LoadAsset(const std::string& type, const std::string& name, std:
     }
     bool failed = ctx.failed() || assetRoundFailed_;
     if (assetDepth_ == 0) {
-        if (assetRoundFailed_)
+        if (assetRoundFailed_) {
+            for (const auto& path : assetRoundTemplates_) {
+                auto it = templates_.find(path);
+                if (it == templates_.end()) continue;
+                if (GameObject* go = it->second.get()) engine_.world().DestroyImmediate(go);
+                templates_.erase(it);
+            }
             for (const auto& k : assetRound_) assets_.erase(k);
+        }
         assetRound_.clear();
+        assetRoundTemplates_.clear();
         assetRoundFailed_ = false;
     }
     return failed ? nullptr : raw;
@@ -242,6 +251,11 @@ std::vector<std::string> Content::CheckTemplate(const std::string& path) {
 
 std::vector<std::string> Content::CheckAsset(const std::string& type, const std::string& name) {
     std::vector<std::string> problems;
+    const ContentType* t = TypeRegistry::Instance().Find(type);
+    if (!t || t->kind != TypeKind::Asset) {
+        problems.push_back(FormatProblem(AssetPath(type, name), "", "", "unknown asset type '" + type + "'"));
+        return problems;
+    }
     bool missing = false;
     LoadAsset(type, name, problems, &missing);
     if (missing) problems.push_back(FormatProblem(AssetPath(type, name), "", "", "no such asset"));

@@ -71,11 +71,12 @@ private:
     std::map<std::string, Ref<GameObject>> templates_;
     std::unordered_set<std::string> loadingTemplates_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
-    // Assets made during the outermost asset load: all go again when any of them fails,
-    // since they may point at each other.
+    // Assets and templates made during the outermost asset load: all go again when any asset
+    // of it fails, since they may point at each other.
     int assetDepth_ = 0;
     bool assetRoundFailed_ = false;
     std::vector<std::string> assetRound_;
+    std::vector<std::string> assetRoundTemplates_;
 };
 
 } // namespace engine

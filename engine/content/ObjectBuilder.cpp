@@ -33,7 +33,7 @@ GameObject* ObjectBuilder::Build(const Json& j, Transform* parent, const std::st
     std::string name = defaultName;
     bool named = false;
     if (auto it = j.find("name"); it != j.end()) {
-        auto scope = ctx_.Field(entry + ".name");
+        auto scope = ctx_.Field(entry.empty() ? "name" : entry + ".name");
         if (!it->is_string()) {
             ctx_.Error("expected a string, got " + DescribeJson(*it));
         } else if (it->get_ref<const std::string&>().find('/') != std::string::npos) {

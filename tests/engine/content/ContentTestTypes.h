@@ -30,10 +30,12 @@ struct Stat {
 
 class TestItem : public engine::Asset {
 public:
+    engine::Ref<engine::GameObject> model;
     float weight = 0.0f;
     TestItem* other = nullptr;
     template <class V> void Fields(V& v) {
         Asset::Fields(v);
+        v("model", model);
         v("weight", weight);
         v("other", other);
     }

@@ -133,3 +133,14 @@ TEST_F(FieldKinds, ObjectSettingsAndOtherAcceptedForms) {
     EXPECT_FALSE(k->target);
     EXPECT_FALSE(k->awakened()); // an inactive object is not awakened by the load
 }
+
+TEST_F(FieldKinds, AnAssetWritesBackItsNameFlagsAndFields) {
+    Write("assets/TestSpecialItem/crown.json",
+          R"({"hideFlags": "DontSave", "weight": 1.5, "other": "TestItem/sword", "bonus": 3})");
+    auto* crown = content().LoadAsset<TestSpecialItem>("crown");
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(crown->hideFlags, engine::HideFlags::DontSave);
+    EXPECT_EQ(engine::WriteAsset(*crown, &content()),
+              Json::parse(R"({"name": "crown", "hideFlags": "DontSave", "model": null, "weight": 1.5,
+                              "other": "sword", "bonus": 3})"));
+}

@@ -179,3 +179,17 @@ TEST_F(References, AFailedAssetLeavesNothingHalfLoaded) {
     EXPECT_EQ(first->other->other, first);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
+
+TEST_F(References, AFailedAssetTakesTheTemplatesItLoadedWithIt) {
+    Write("templates/Models/Hero.json", R"({"components": [{"type": "Probe", "fields": {"item": "hero"}}]})");
+    Write("assets/TestItem/hero.json", R"({"model": {"template": "Models/Hero"}, "weight": "heavy"})");
+    EXPECT_EQ(content().LoadAsset<TestItem>("hero"), nullptr);
+    // The template pointed at the failed asset, so it is gone too.
+    EXPECT_EQ(engine.world().assetScene()->rootCount(), 0);
+
+    Write("assets/TestItem/hero.json", R"({"model": {"template": "Models/Hero"}, "weight": 80})");
+    TestItem* hero = content().LoadAsset<TestItem>("hero");
+    ASSERT_TRUE(hero && hero->model);
+    EXPECT_EQ(hero->model->GetComponent<Probe>()->item, hero);
+    EXPECT_EQ(engine.world().assetScene()->rootCount(), 1);
+}
