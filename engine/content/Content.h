@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
-#include "engine/content/Json.h"
+#include "engine/content/JsonFwd.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/object/Ref.h"

@@ -4,16 +4,15 @@
 // by explicit registration functions (RegisterEngineTypes, the game's own), so
 // nothing depends on static initialisers surviving the link of a static library.
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+#include "engine/content/JsonFwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace engine {
 
 class Asset;
 class Component;

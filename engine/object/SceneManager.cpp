@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/content/Content.h"
+#include "engine/content/Json.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/World.h"
 #include "engine/util/Log.h"
@@ -26,6 +27,9 @@ void CollectTemplates(const Json& j, std::vector<std::string>& out) {
 }
 
 } // namespace
+
+AsyncOperation::AsyncOperation() : doc_(std::make_unique<Json>()) {}
+AsyncOperation::~AsyncOperation() = default;
 
 std::string SceneLoadResult::message() const {
     std::string out;
@@ -79,8 +83,8 @@ void SceneManager::EndOfFrame() {
 void SceneManager::Advance(AsyncOperation& op) {
     Content& content = engine_.System<Content>();
     if (op.stage_ == AsyncOperation::Stage::Read) {
-        if (!content.ReadScene(op.name_, op.doc_, op.problems_)) return Finish(op);
-        CollectTemplates(op.doc_, op.templates_);
+        if (!content.ReadScene(op.name_, *op.doc_, op.problems_)) return Finish(op);
+        CollectTemplates(*op.doc_, op.templates_);
         op.stage_ = op.templates_.empty() ? AsyncOperation::Stage::Ready : AsyncOperation::Stage::Templates;
         op.progress_ = 0.9f / static_cast<float>(1 + op.templates_.size());
         if (!op.immediate_) return;
@@ -95,13 +99,13 @@ void SceneManager::Advance(AsyncOperation& op) {
     }
     op.progress_ = 0.9f;
     if (!op.immediate_ && !op.allowSceneActivation) return;
-    if (Activate(op.name_, op.doc_, op.mode_, op.problems_)) op.progress_ = 1.0f;
+    if (Activate(op.name_, *op.doc_, op.mode_, op.problems_)) op.progress_ = 1.0f;
     Finish(op);
 }
 
 void SceneManager::Finish(AsyncOperation& op) {
     op.done_ = true;
-    op.doc_ = Json();
+    *op.doc_ = Json();
     for (const auto& p : op.problems_) Log::Error(p);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Json.h"
+#include "engine/content/JsonFwd.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/util/Event.h"
 
@@ -24,6 +24,11 @@ enum class LoadSceneMode { Single, Additive };
 // A background scene load, made by SceneManager::LoadSceneAsync.
 class AsyncOperation {
 public:
+    AsyncOperation();
+    ~AsyncOperation();
+    AsyncOperation(const AsyncOperation&) = delete;
+    AsyncOperation& operator=(const AsyncOperation&) = delete;
+
     // 0 to 0.9 while the scene is prepared; 1 once it is active.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
@@ -40,7 +45,7 @@ private:
     LoadSceneMode mode_ = LoadSceneMode::Single;
     bool immediate_ = false;
     Stage stage_ = Stage::Read;
-    Json doc_;
+    std::unique_ptr<Json> doc_;
     std::vector<std::string> templates_;
     size_t nextTemplate_ = 0;
     float progress_ = 0.0f;

@@ -2,6 +2,7 @@
 // and the load changes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "ContentFixture.h"
