@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/services/BuildSettings.h"
 #include "engine/services/Services.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Settings.h"
+#include "engine/object/SceneManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
 namespace {
+// The first scene of the game.
+const char* const kStartScene = "Loader";
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 } // namespace
@@ -32,10 +36,6 @@ int main(int argc, char** argv) {
         std::printf("%s", app::HelpText().c_str());
         return 0;
     }
-    if (!opt.scene.empty()) {
-        std::fprintf(stderr, "tdgame: scene '%s' not found\n", opt.scene.c_str());
-        return 1;
-    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (opt.seed) engine::Random::InitState(*opt.seed);
@@ -50,8 +50,15 @@ int main(int argc, char** argv) {
     auto services = engine::Services::MakeLocal(*settings, engine::BuildSettings::Load(engine::BuildSettings::DefaultFile()),
                                                 /*headless=*/true);
 
+    engine::RegisterEngineTypes();
     engine::Engine eng;
     eng.time().timeScale = opt.speed;
+    const std::string scene = opt.scene.empty() ? kStartScene : opt.scene;
+    engine::SceneLoadResult loaded = eng.System<engine::SceneManager>().LoadSceneNow(scene);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "tdgame: scene '%s' could not be loaded\n%s\n", scene.c_str(), loaded.message().c_str());
+        return 1;
+    }
     const float dt = 1.0f / 60.0f;
     int64_t frames = 0;
     while (!g_stop && !eng.quitRequested()) {

@@ -1,8 +1,13 @@
 #include "support/EngineFixture.h"
 
+#include "engine/content/EngineTypes.h"
+
 namespace testing_support {
 
-EngineFixture::EngineFixture() { engine::Log::SetQuiet(true); }
+EngineFixture::EngineFixture() {
+    engine::Log::SetQuiet(true);
+    engine::RegisterEngineTypes();
+}
 
 EngineFixture::~EngineFixture() = default;
 

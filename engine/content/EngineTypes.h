@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+
+// Registers the platform layer's own content types (components, assets, records).
+// Called once at start-up by the game, the tools and the test fixture; calling it again does nothing.
+void RegisterEngineTypes();
+
+// Types that only the sample content and the content tests use (content/assets/SampleAsset,
+// content/templates/Samples): the content check loads them, the game does not.
+void RegisterSampleTypes();
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/text/Localization.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/content/Content.h"
+#include "engine/content/JsonFile.h"
+#include "engine/content/ReadContext.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+struct Table {
+    std::string directory = Content::DefaultRoot() + "/localisation";
+    std::string language;
+    std::unordered_map<std::string, std::string> texts;
+    std::unordered_set<std::string> warned;
+};
+
+Table& State() {
+    static Table table;
+    return table;
+}
+
+bool ReadTexts(const std::string& path, std::unordered_map<std::string, std::string>& out,
+               std::vector<std::string>& problems) {
+    Json doc;
+    if (!ReadJsonFile(path, doc, problems)) return false;
+    if (!doc.is_object()) {
+        problems.push_back(FormatProblem(path, "", "", "expected an object of texts by key"));
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (!it->is_string()) {
+            problems.push_back(FormatProblem(path, "", it.key(), "expected a string"));
+            continue;
+        }
+        out[it.key()] = it->get<std::string>();
+    }
+    return problems.empty();
+}
+
+} // namespace
+
+void Localization::SetDirectory(const std::string& dir) { State().directory = dir; }
+
+const std::string& Localization::directory() { return State().directory; }
+
+bool Localization::SetLanguage(const std::string& language) {
+    Table& t = State();
+    std::vector<std::string> problems;
+    std::unordered_map<std::string, std::string> texts;
+    if (!IsContentName(language)) {
+        Log::Error("invalid language '", language, "'");
+        return false;
+    }
+    if (!ReadTexts(t.directory + "/" + language + ".json", texts, problems)) {
+        for (const auto& p : problems) Log::Error(p);
+        return false;
+    }
+    t.language = language;
+    t.texts = std::move(texts);
+    t.warned.clear();
+    return true;
+}
+
+const std::string& Localization::language() { return State().language; }
+
+std::string Localization::Get(const std::string& key) {
+    Table& t = State();
+    auto it = t.texts.find(key);
+    if (it != t.texts.end()) return it->second;
+    if (t.warned.insert(key).second) Log::Warning("no text for '", key, "' in language '", t.language, "'");
+    return key;
+}
+
+bool Localization::Exists(const std::string& key) { return State().texts.count(key) != 0; }
+
+std::vector<std::string> Localization::CheckFile(const std::string& path) {
+    std::vector<std::string> problems;
+    std::unordered_map<std::string, std::string> texts;
+    ReadTexts(path, texts, problems);
+    return problems;
+}
+
+} // namespace engine

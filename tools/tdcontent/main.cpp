@@ -1,0 +1,107 @@
+// tdcontent: checks the game's content.
+//   tdcontent check [--content DIR]
+// loads every asset, template and scene under the content folder, and every
+// language file, without running any object; prints each problem and exits
+// non-zero when there is any.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/loop/Engine.h"
+#include "engine/text/Localization.h"
+#include "engine/util/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: tdcontent check [--content DIR]\n");
+    return 2;
+}
+
+// The .json files under `dir`, sorted, as paths relative to it without the extension.
+std::vector<std::string> JsonFiles(const fs::path& dir, bool recursive) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    auto add = [&](const fs::directory_entry& e) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") return;
+        fs::path rel = fs::relative(e.path(), dir);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
+    };
+    if (recursive) {
+        for (const auto& e : fs::recursive_directory_iterator(dir)) add(e);
+    } else {
+        for (const auto& e : fs::directory_iterator(dir)) add(e);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> Subfolders(const fs::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_directory()) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class Report {
+public:
+    void Add(const std::vector<std::string>& problems) {
+        ++files_;
+        for (const auto& p : problems)
+            if (seen_.insert(p).second) {
+                std::fprintf(stderr, "%s\n", p.c_str());
+                ++count_;
+            }
+    }
+    int files() const { return files_; }
+    int count() const { return count_; }
+
+private:
+    std::set<std::string> seen_;
+    int files_ = 0;
+    int count_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] != "check") return Usage();
+    std::string root = engine::Content::DefaultRoot();
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--content" && i + 1 < args.size()) root = args[++i];
+        else return Usage();
+    }
+    engine::Log::SetQuiet(true);
+    engine::RegisterEngineTypes();
+    engine::RegisterSampleTypes();
+
+    engine::Engine eng;
+    engine::Content& content = eng.System<engine::Content>();
+    content.SetRoot(root);
+    Report report;
+
+    // Assets first, then templates, then scenes: a problem shows first in the file that has it.
+    const fs::path base(root);
+    for (const auto& type : Subfolders(base / "assets"))
+        for (const auto& name : JsonFiles(base / "assets" / type, false)) report.Add(content.CheckAsset(type, name));
+    for (const auto& path : JsonFiles(base / "templates", true)) report.Add(content.CheckTemplate(path));
+    for (const auto& name : JsonFiles(base / "scenes", false)) report.Add(content.CheckScene(name));
+    for (const auto& lang : JsonFiles(base / "localisation", false))
+        report.Add(engine::Localization::CheckFile((base / "localisation" / (lang + ".json")).string()));
+
+    std::printf("tdcontent: %d files checked, %d problems\n", report.files(), report.count());
+    return report.count() == 0 ? 0 : 1;
+}
