@@ -1,13 +1,47 @@
 #include "engine/content/EngineTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/content/Register.h"
 #include "engine/content/SampleTypes.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
     RegisterComponent<Transform>("Transform");
+
+    RegisterComponent<SphereCollider>("SphereCollider");
+    RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    RegisterComponent<BoxCollider>("BoxCollider");
+
+    RegisterAsset<Texture>("Texture");
+    RegisterAsset<Material>("Material");
+    RegisterAsset<Model>("Model");
+    RegisterAsset<AnimatorController>("AnimatorController");
+    RegisterAsset<Avatar>("Avatar");
+    RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    RegisterComponent<LineRenderer>("LineRenderer");
+    RegisterComponent<SpriteRenderer>("SpriteRenderer");
+    RegisterComponent<TextMesh>("TextMesh");
+    RegisterComponent<Light>("Light");
+    RegisterComponent<ParticleSystem>("ParticleSystem");
+    RegisterComponent<Camera>("Camera");
+    RegisterComponent<Animator>("Animator");
+
+    RegisterComponent<AudioSource>("AudioSource");
 }
 
 void RegisterSampleTypes() {

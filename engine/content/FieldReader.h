@@ -11,9 +11,13 @@
 //   Ref<GameObject>, Ref<T> (components)      "Root/Child" (an object path of the file),
 //                                             {"template": "Models/hpBar"}, or null
 //   T* where T derives from Asset             "name" (of type T), "Type/name", or null
+//   std::shared_ptr<T>, T an Asset            as T* (the shared instance; content keeps it alive)
+//   std::shared_ptr<T>, T with Load(name)     "name", passed to T::Load (sound clips), or null
 //   plain records (types with Fields)         { "field": value, ... }
 // Absent fields keep their defaults; unknown fields and wrong kinds are problems.
 #include <array>
+#include <concepts>
+#include <memory>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -37,6 +41,12 @@ template <class T>
 concept HasFields = requires(T& t, FieldRecorder& r) { t.Fields(r); };
 template <class T> struct IsAssetPointer : std::false_type {};
 template <class T> struct IsAssetPointer<T*> : std::is_base_of<Asset, std::remove_const_t<T>> {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+concept LoadableByName = requires(const std::string& n) {
+    { T::Load(n) } -> std::convertible_to<std::shared_ptr<T>>;
+};
 template <class> inline constexpr bool kUnsupportedField = false;
 } // namespace detail
 
@@ -227,6 +237,25 @@ template <class F> void ReadValue(const Json& j, F& f, ReadContext& ctx) {
         detail::ReadReference(j, f, ctx);
     } else if constexpr (detail::IsAssetPointer<F>::value) {
         detail::ReadAssetReference(j, f, ctx);
+    } else if constexpr (detail::IsSharedPtr<F>::value) {
+        using T = typename F::element_type;
+        if constexpr (std::is_base_of_v<Asset, T>) {
+            T* p = nullptr;
+            detail::ReadAssetReference(j, p, ctx);
+            // Not owning: the content cache keeps every asset for the engine's run.
+            f = p ? std::shared_ptr<T>(p, [](T*) {}) : nullptr;
+        } else if constexpr (detail::LoadableByName<T>) {
+            if (j.is_null()) {
+                f = nullptr;
+            } else if (!j.is_string()) {
+                ctx.Error("expected a name or null, got " + DescribeJson(j));
+            } else {
+                f = T::Load(j.get<std::string>());
+                if (!f) ctx.Error("nothing named '" + j.get<std::string>() + "' could be loaded");
+            }
+        } else {
+            static_assert(detail::kUnsupportedField<F>, "this shared field type cannot be read from content");
+        }
     } else if constexpr (detail::HasFields<F>) {
         ReadFields(f, j, ctx);
     } else {

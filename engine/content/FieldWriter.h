@@ -91,6 +91,11 @@ template <class F> Json WriteValue(const F& f, WriteContext& ctx) {
     } else if constexpr (detail::IsAssetPointer<F>::value) {
         if (!f) return Json(nullptr);
         return ctx.AssetReference(*f, std::type_index(typeid(std::remove_const_t<std::remove_pointer_t<F>>)));
+    } else if constexpr (detail::IsSharedPtr<F>::value) {
+        using T = typename F::element_type;
+        if (!f) return Json(nullptr);
+        if constexpr (std::is_base_of_v<Asset, T>) return ctx.AssetReference(*f, std::type_index(typeid(T)));
+        else return Json(f->name);
     } else if constexpr (detail::HasFields<F>) {
         return WriteFields(const_cast<F&>(f), ctx);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // The data an Animator plays: parameters, states with clip lengths and events,
 // and the transitions between states. Plain records, provided by content.
+#include "engine/content/Asset.h"
 #include "engine/util/EnumNames.h"
 #include <array>
 #include <string>
@@ -94,8 +95,7 @@ struct AnimatorTransition {
     }
 };
 
-struct AnimatorController {
-    std::string name;
+struct AnimatorController : Asset {
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::string defaultState; // "" for the first state
@@ -109,7 +109,7 @@ struct AnimatorController {
     }
 
     template <class V> void Fields(V& v) {
-        v("name", name);
+        Asset::Fields(v);
         v("parameters", parameters);
         v("states", states);
         v("defaultState", defaultState);
@@ -118,9 +118,8 @@ struct AnimatorController {
 };
 
 // The rig an animator drives; swapped with a model.
-struct Avatar {
-    std::string name;
-    template <class V> void Fields(V& v) { v("name", name); }
+struct Avatar : Asset {
+    template <class V> void Fields(V& v) { Asset::Fields(v); }
 };
 
 } // namespace engine

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Asset.h"
 #include "engine/util/Math.h"
 
 namespace engine {
 
 // A texture is only named here; a backend decides how it looks.
-struct Texture {
-    std::string name;
-    template <class V> void Fields(V& v) { v("name", name); }
+struct Texture : Asset {
+    template <class V> void Fields(V& v) { Asset::Fields(v); }
 };
 
 struct MaterialFloat {
@@ -43,20 +43,19 @@ struct MaterialTexture {
     }
 };
 
-class Material {
+class Material : public Asset {
 public:
     static constexpr const char* kMainTex = "_MainTex";
     static constexpr const char* kColor = "_Color";
 
     Material() = default;
-    explicit Material(std::string materialName) : name(std::move(materialName)) {}
+    explicit Material(std::string materialName) { name = std::move(materialName); }
 
     // A new material with the same properties, named "<name> (Instance)".
     static std::shared_ptr<Material> Instance(const Material& source);
     // A new material with the same properties and the same name.
     static std::shared_ptr<Material> Copy(const Material& source) { return std::make_shared<Material>(source); }
 
-    std::string name;
     std::string shader; // what a backend draws it with; "" is the plain lit shader
 
     bool HasProperty(const std::string& property) const;
@@ -89,7 +88,7 @@ public:
     void SetMainTextureScale(const Vector2& s) { SetTextureScale(kMainTex, s); }
 
     template <class V> void Fields(V& v) {
-        v("name", name);
+        Asset::Fields(v);
         v("shader", shader);
         v("floats", floats_);
         v("colors", colors_);

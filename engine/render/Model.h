@@ -3,6 +3,7 @@
 // several of them. Primitives have unit size, the object's scale sizes them:
 // a box 1 on each side, a sphere 1 across, a cylinder and a capsule 1 across
 // and 2 high along their local y axis.
+#include "engine/content/Asset.h"
 #include "engine/util/EnumNames.h"
 #include <array>
 #include <memory>
@@ -35,11 +36,10 @@ struct ModelPart {
 };
 
 // A named model (an asset), or the result of combining meshes.
-struct Model {
-    std::string name;
+struct Model : Asset {
     std::vector<ModelPart> parts;
     template <class V> void Fields(V& v) {
-        v("name", name);
+        Asset::Fields(v);
         v("parts", parts);
     }
 };

@@ -245,7 +245,8 @@ TEST_F(AnimatorTest, PlayJumpsAndAvatarSwapKeepsTheState) {
     EXPECT_FLOAT_EQ(animator->stateTime(), 0.5f);
     Step(1, 0.125f);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Hit"})) << "an event at the jump point fires as it plays";
-    animator->avatar = std::make_shared<Avatar>(Avatar{"SplashGatling"});
+    animator->avatar = std::make_shared<Avatar>();
+    animator->avatar->name = "SplashGatling";
     EXPECT_TRUE(animator->IsInState("Attack"));
     animator->Play("Nowhere");
     EXPECT_EQ(log.Count(LogLevel::Warning, "no state 'Nowhere'"), 1);
