@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "core/GameTypes.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/services/BuildSettings.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
                                                 /*headless=*/true);
 
     engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
     engine::Engine eng;
     eng.time().timeScale = opt.speed;
     const std::string scene = opt.scene.empty() ? kStartScene : opt.scene;

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "core/GameTypes.h"
 #include "engine/content/EngineTypes.h"
 
 namespace testing_support {
@@ -7,6 +8,7 @@ namespace testing_support {
 EngineFixture::EngineFixture() {
     engine::Log::SetQuiet(true);
     engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
 }
 
 EngineFixture::~EngineFixture() = default;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "core/GameTypes.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/text/Localization.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetQuiet(true);
     engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
     engine::RegisterSampleTypes();
 
     engine::Engine eng;
