@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "core/AudioManager.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
 #include "core/Element.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
 
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
+    RegisterComponent<AudioManager>("AudioManager");
 }
 
 } // namespace game
