@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "engine/nav/NavCrowdAgent.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshFlags.h"
@@ -20,50 +20,7 @@
 
 namespace engine {
 
-namespace {
-
-constexpr int kMaxRoute = 4096;      // polygons of a planned route; a longer one ends partial
-constexpr int kMaxCorridor = 255;    // the crowd's corridors hold 256 polygons
-constexpr int kRefillBelow = 64;     // a leg cut for length is extended before the agent nears its end
-constexpr float kResolveFactor = 0.7f;
-
-void ToF(const Vector3& v, float* out) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-Vector3 FromF(const float* f) { return Vector3(f[0], f[1], f[2]); }
-
-} // namespace
-
-struct NavCrowd::Agent {
-    Ref<NavMeshAgent> owner;
-    bool used = false;
-    int slot = -1;
-    int crowdIndex = -1;
-    bool placeReported = false;
-
-    bool pathPending = false;
-    Vector3 requested;
-    bool hasPath = false;
-    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-    Vector3 destination;
-    Vector3 pathEnd;                // where the route ends: the destination when complete
-    std::vector<uint32_t> route;    // every polygon, links included
-    size_t cursor = 0;              // first route polygon not yet in the crowd's corridor
-
-    bool onLink = false;
-    size_t linkIndex = 0;
-    OffMeshLinkData link;
-    float linkTravel = 0.0f;
-
-    Vector3 prevPos;
-    Vector3 written;                // transform position this layer wrote last
-
-    bool cornersValid = false;
-    std::vector<Vector3> corners;
-    float remaining = Mathf::Infinity;
-};
+using namespace navcrowd;
 
 NavCrowd::NavCrowd(NavMeshSystem& system) : system_(system) {}
 
@@ -156,12 +113,12 @@ void NavCrowd::Attach(NavMeshData* data) {
         if (a.used && a.owner) Place(a, a.owner->transform()->position() - Vector3::up() * a.owner->baseOffset, true);
 }
 
-bool NavCrowd::MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& onMesh) const {
+bool NavCrowd::MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& onMesh, float reach) const {
     ref = 0;
     if (!data_) return false;
     const dtQueryFilter filter = navflags::PlanFilter(areaMask);
     const Vector3& e = data_->settings.queryExtents;
-    const float pos[3] = {p.x, p.y, p.z}, ext[3] = {e.x, e.y, e.z};
+    const float pos[3] = {p.x, p.y, p.z}, ext[3] = {e.x * reach, e.y, e.z * reach};
     float nearest[3];
     const dtPolyRef r = navflags::FindNearest(*data_->query, pos, ext, filter, nearest);
     if (!r) return false;
@@ -170,29 +127,14 @@ bool NavCrowd::MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& 
     return true;
 }
 
-static dtCrowdAgentParams ParamsOf(const NavMeshAgent& o, float speed, bool avoid, int filter) {
-    dtCrowdAgentParams p;
-    std::memset(&p, 0, sizeof(p));
-    p.radius = std::max(o.radius, 0.01f);
-    p.height = std::max(o.height, 0.01f);
-    p.maxAcceleration = std::max(o.acceleration, 0.0f);
-    p.maxSpeed = std::max(speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = static_cast<unsigned char>(filter);
-    p.separationWeight = 0.0f;
-    return p;
-}
-
 bool NavCrowd::Place(Agent& a, const Vector3& near, bool report) {
     if (!crowd_) return false;
     NavMeshAgent& o = *a.owner;
     uint32_t ref = 0;
     Vector3 q;
-    if (!MapPoint(near, o.areaMask, ref, q)) {
+    // A base offset set before the first placement has not lifted the object yet.
+    const Vector3 lifted = near + Vector3::up() * o.baseOffset;
+    if (!MapPoint(near, o.areaMask, ref, q) && (o.baseOffset == 0.0f || !MapPoint(lifted, o.areaMask, ref, q))) {
         if (report && !a.placeReported)
             Log::Warning("NavMeshAgent '", o.gameObject()->name, "': no navigation mesh near (", near.x, ", ", near.y,
                          ", ", near.z, "); the agent is not on the mesh");
@@ -245,8 +187,8 @@ int NavCrowd::Add(NavMeshAgent& agent) {
     a.used = true;
     a.slot = static_cast<int>(slot);
     a.owner = Ref<NavMeshAgent>(&agent);
-    // Without a current mesh the agent is placed once one is built.
-    if (crowd_) Place(a, agent.transform()->position() - Vector3::up() * agent.baseOffset, true);
+    // Without a current mesh (none yet, or a scene still loading its sources) it is placed once one is built.
+    if (crowd_ && !system_.isDirty()) Place(a, agent.transform()->position() - Vector3::up() * agent.baseOffset, true);
     return a.slot;
 }
 
@@ -259,17 +201,31 @@ void NavCrowd::Remove(int slot) {
 
 // --- routes ------------------------------------------------------------------
 
-static bool IsLinkPoly(const dtNavMesh& nav, uint32_t ref) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    return dtStatusSucceed(nav.getTileAndPolyByRef(ref, &tile, &poly)) &&
-           poly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+bool NavCrowd::EnsureStart(Agent& a) {
+    dtCrowdAgent* ag = Crowd(a);
+    if (!ag) return false;
+    if (a.onLink || data_->navMesh->isValidPolyRef(ag->corridor.getFirstPoly())) return true;
+    // Its polygon was rebuilt under it, or carved away: it goes to the nearest mesh left.
+    uint32_t ref = 0;
+    Vector3 q;
+    if (!MapPoint(FromF(ag->npos), a.owner->areaMask, ref, q, 4.0f)) {
+        Unplace(a);
+        return false;
+    }
+    ToF(q, ag->npos);
+    ag->corridor.reset(ref, ag->npos);
+    ag->boundary.reset();
+    if (a.hasPath) {
+        a.requested = a.destination;
+        a.pathPending = true;
+    }
+    return true;
 }
 
 bool NavCrowd::Plan(Agent& a) {
     a.pathPending = false;
+    if (!EnsureStart(a)) return false;
     dtCrowdAgent* ag = Crowd(a);
-    if (!ag) return false;
     NavMeshAgent& o = *a.owner;
     uint32_t destRef = 0;
     Vector3 dest;
@@ -332,6 +288,13 @@ void NavCrowd::Refill(Agent& a, bool force) {
     std::vector<dtPolyRef> buf(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
     while (a.cursor < a.route.size() && !IsLinkPoly(nav, a.route[a.cursor]) && static_cast<int>(buf.size()) < kMaxCorridor)
         buf.push_back(a.route[a.cursor++]);
+    for (dtPolyRef ref : buf) {
+        if (!nav.isValidPolyRef(ref)) { // rebuilt since the route was planned
+            a.requested = a.destination;
+            Plan(a);
+            return;
+        }
+    }
 
     float target[3];
     if (a.cursor >= a.route.size()) {
@@ -486,75 +449,17 @@ bool NavCrowd::Warp(int slot, const Vector3& position) {
     return true;
 }
 
-void NavCrowd::EnterLink(Agent& a) {
-    dtCrowdAgent* ag = Crowd(a);
-    const uint32_t linkRef = a.route[a.cursor];
-    float s[3], e[3];
-    if (dtStatusFailed(data_->navMesh->getOffMeshConnectionPolyEndPoints(ag->corridor.getLastPoly(), linkRef, s, e))) {
-        a.requested = a.destination;
-        a.pathPending = true;
-        return;
-    }
-    a.onLink = true;
-    a.linkIndex = a.cursor;
-    a.linkTravel = 0.0f;
-    a.link.valid = true;
-    a.link.activated = system_.links().IsOpen(linkRef);
-    a.link.startPos = FromF(s);
-    a.link.endPos = FromF(e);
-    a.link.offMeshLink = system_.links().OwnerOfPolygon(linkRef);
-    ag->state = DT_CROWDAGENT_STATE_OFFMESH; // the crowd leaves it alone; neighbours still avoid it
-    dtVcopy(ag->npos, s);
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
-    ag->ncorners = 0;
-    ag->nneis = 0;
-    Dirty(a);
-}
-
-void NavCrowd::LeaveLink(Agent& a) {
-    dtCrowdAgent* ag = Crowd(a);
-    if (!ag || !a.onLink) return;
-    const Vector3 end = a.link.endPos;
-    a.onLink = false;
-    a.link = OffMeshLinkData();
-    uint32_t landing = 0;
-    Vector3 q = end;
-    const size_t next = a.linkIndex + 1;
-    if (a.hasPath && next < a.route.size() && data_->navMesh->isValidPolyRef(a.route[next])) {
-        landing = a.route[next];
-    } else if (!MapPoint(end, a.owner->areaMask, landing, q)) {
-        Unplace(a);
-        return;
-    }
-    ToF(q, ag->npos);
-    ag->corridor.reset(landing, ag->npos);
-    ag->boundary.reset();
-    ag->state = DT_CROWDAGENT_STATE_WALKING;
-    dtVset(ag->vel, 0, 0, 0);
-    a.prevPos = q;
-    if (a.hasPath && landing == (next < a.route.size() ? a.route[next] : 0)) {
-        a.cursor = next + 1;
-        Refill(a, true);
-    } else if (a.hasPath || a.pathPending) {
-        a.requested = a.hasPath ? a.destination : a.requested;
-        a.pathPending = true;
-    } else {
-        crowd_->resetMoveTarget(a.crowdIndex);
-    }
-    Dirty(a);
-}
-
 void NavCrowd::CompleteOffMeshLink(int slot) {
     // The transform lands at the next navigation update, so a caller can still turn it toward nextPosition.
+    system_.Prepare();
     if (Agent* a = Get(slot)) LeaveLink(*a);
 }
 
 void NavCrowd::SetNextPosition(int slot, const Vector3& position) {
+    system_.Prepare();
     Agent* a = Get(slot);
-    dtCrowdAgent* ag = a ? Crowd(*a) : nullptr;
-    if (!ag || a->onLink) return;
+    if (!a || a->onLink || !EnsureStart(*a)) return;
+    dtCrowdAgent* ag = Crowd(*a);
     float p[3];
     ToF(position - Vector3::up() * a->owner->baseOffset, p);
     ag->corridor.movePosition(p, data_->query, crowd_->getFilter(ag->params.queryFilterType));
@@ -641,6 +546,7 @@ void NavCrowd::Corners(Agent& a) {
         data_->query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), verts.data(), nullptr,
                                        nullptr, &count, max, 0);
         for (int i = 0; i < count; ++i) a.corners.push_back(FromF(&verts[static_cast<size_t>(i) * 3]));
+        if (count == 0) return; // a stale route: the distance is not known until it is planned again
     }
     float sum = 0.0f;
     for (size_t i = 1; i < a.corners.size(); ++i) sum += Vector3::Distance(a.corners[i - 1], a.corners[i]);
@@ -649,13 +555,13 @@ void NavCrowd::Corners(Agent& a) {
 
 NavMeshPath NavCrowd::path(int slot) {
     NavMeshPath p;
+    system_.Prepare();
     Agent* a = Get(slot);
     if (!a || !a->hasPath || a->pathPending) return p;
     Corners(*a);
     p.corners_ = a->corners;
     p.status_ = a->status;
     p.target_ = a->destination;
-    p.meshVersion_ = system_.meshVersion();
     if (const dtCrowdAgent* ag = Crowd(*a); ag && !a->onLink) {
         p.polygons_.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
         p.polygons_.insert(p.polygons_.end(), a->route.begin() + static_cast<std::ptrdiff_t>(std::min(a->cursor, a->route.size())),
@@ -667,198 +573,11 @@ NavMeshPath NavCrowd::path(int slot) {
 }
 
 float NavCrowd::remainingDistance(int slot) {
+    system_.Prepare();
     Agent* a = Get(slot);
     if (!a) return Mathf::Infinity;
     Corners(*a);
     return a->remaining;
-}
-
-// --- the frame -------------------------------------------------------------------
-
-float NavCrowd::FinalDistanceEstimate(const Agent& a) const {
-    const dtCrowdAgent* ag = Crowd(a);
-    if (ag->ncorners == 0) return std::sqrt(dtVdist2DSqr(ag->npos, ag->corridor.getTarget()));
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) return Mathf::Infinity;
-    float d = dtVdist(ag->npos, &ag->cornerVerts[0]);
-    for (int i = 1; i < ag->ncorners; ++i) d += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
-    return d;
-}
-
-void NavCrowd::PrepareParams(Agent& a, float /*dt*/) {
-    dtCrowdAgent* ag = Crowd(a);
-    if (!ag || a.onLink) return;
-    const NavMeshAgent& o = *a.owner;
-    float speed = std::max(o.speed, 0.0f);
-    if (a.hasPath && a.cursor >= a.route.size()) {
-        const float d = FinalDistanceEstimate(a);
-        if (d <= o.stoppingDistance) speed = 0.0f;
-        else if (o.autoBraking && o.acceleration > 0.0f)
-            speed = std::min(speed, std::sqrt(2.0f * o.acceleration * (d - o.stoppingDistance)));
-    }
-    if (o.isStopped) speed = 0.0f;
-    // Avoidance only toward neighbours that do not rank below this agent.
-    const int own = Mathf::Clamp(o.avoidancePriority, 0, 99);
-    bool avoid = false;
-    for (int j = 0; speed > 0.0f && j < ag->nneis && !avoid; ++j) {
-        const int other = slotOfCrowdIndex_[static_cast<size_t>(ag->neis[j].idx)];
-        if (const Agent* n = Get(other); n && n->owner)
-            avoid = Mathf::Clamp(n->owner->avoidancePriority, 0, 99) <= own;
-    }
-    const dtCrowdAgentParams params = ParamsOf(o, speed, avoid, FilterFor(o.areaMask));
-    crowd_->updateAgentParameters(a.crowdIndex, &params);
-}
-
-void NavCrowd::ResolvePriorities(float dt) {
-    const int max = crowd_->getAgentCount();
-    std::vector<int> walking;
-    std::vector<int> priority(static_cast<size_t>(max), 50);
-    for (int i = 0; i < max; ++i) {
-        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-        const Agent* a = ag->active ? Get(slotOfCrowdIndex_[static_cast<size_t>(i)]) : nullptr;
-        if (!a || !a->owner) continue;
-        priority[static_cast<size_t>(i)] = Mathf::Clamp(a->owner->avoidancePriority, 0, 99);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING || a->onLink) continue;
-        walking.push_back(i);
-        // Undo the crowd's even-handed pushes: where its velocity alone took the agent.
-        float want[3] = {a->prevPos.x + ag->vel[0] * dt, a->prevPos.y + ag->vel[1] * dt, a->prevPos.z + ag->vel[2] * dt};
-        if (dtVdist2DSqr(want, ag->npos) > 1e-10f) {
-            ag->corridor.movePosition(want, data_->query, crowd_->getFilter(ag->params.queryFilterType));
-            dtVcopy(ag->npos, ag->corridor.getPos());
-        }
-    }
-    std::vector<float> disp(static_cast<size_t>(max) * 3, 0.0f);
-    for (int iter = 0; iter < 4; ++iter) {
-        for (int i : walking) {
-            const dtCrowdAgent* ag = crowd_->getAgent(i);
-            float* d = &disp[static_cast<size_t>(i) * 3];
-            dtVset(d, 0, 0, 0);
-            float w = 0.0f;
-            for (int j = 0; j < ag->nneis; ++j) {
-                const int k = ag->neis[j].idx;
-                const dtCrowdAgent* nei = crowd_->getAgent(k);
-                const int pa = priority[static_cast<size_t>(i)], pn = priority[static_cast<size_t>(k)];
-                if (pn > pa) continue; // a lower rank never pushes
-                const float share = pn < pa ? 1.0f : 0.5f;
-                float diff[3];
-                dtVsub(diff, ag->npos, nei->npos);
-                diff[1] = 0.0f;
-                const float reach = ag->params.radius + nei->params.radius;
-                float dist = dtVlenSqr(diff);
-                if (dist > reach * reach) continue;
-                dist = std::sqrt(dist);
-                float pen;
-                if (dist < 1e-4f) {
-                    // On top of each other: step aside across the heading, opposite ways.
-                    if (i > k) dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
-                    else dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
-                    pen = 0.01f;
-                } else {
-                    pen = (reach - dist) * share * kResolveFactor / dist;
-                }
-                dtVmad(d, d, diff, pen);
-                w += 1.0f;
-            }
-            if (w > 0.0f) dtVscale(d, d, 1.0f / w);
-        }
-        for (int i : walking) {
-            dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-            dtVadd(ag->npos, ag->npos, &disp[static_cast<size_t>(i) * 3]);
-        }
-    }
-    for (int i : walking) {
-        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-        ag->corridor.movePosition(ag->npos, data_->query, crowd_->getFilter(ag->params.queryFilterType));
-        dtVcopy(ag->npos, ag->corridor.getPos());
-    }
-}
-
-void NavCrowd::Follow(Agent& a, float dt) {
-    dtCrowdAgent* ag = Crowd(a);
-    if (!ag) return;
-    NavMeshAgent& o = *a.owner;
-    if (a.onLink) {
-        if (o.autoTraverseOffMeshLink && !o.isStopped && dt > 0.0f) {
-            const float total = Vector3::Distance(a.link.startPos, a.link.endPos);
-            a.linkTravel += std::max(o.speed, 0.0f) * dt;
-            if (a.linkTravel >= total) LeaveLink(a);
-            else ToF(Vector3::Lerp(a.link.startPos, a.link.endPos, a.linkTravel / total), ag->npos);
-            Dirty(a);
-        }
-    } else if (a.hasPath && a.cursor < a.route.size() && IsLinkPoly(*data_->navMesh, a.route[a.cursor]) &&
-               ag->corridor.getPathCount() <= 2 &&
-               dtVdist2DSqr(ag->npos, ag->corridor.getTarget()) <= dtSqr(std::max(ag->params.radius, 0.05f))) {
-        EnterLink(a);
-    }
-    ag = Crowd(a);
-    if (!ag) return;
-    Transform& t = *o.transform();
-    t.SetPosition(FromF(ag->npos) + Vector3::up() * o.baseOffset);
-    const Vector3 v = velocity(a.slot);
-    const Vector3 heading(v.x, 0.0f, v.z);
-    if (o.angularSpeed > 0.0f && heading.sqrMagnitude() > 1e-6f && dt > 0.0f)
-        t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(heading), o.angularSpeed * dt));
-    a.written = t.position();
-}
-
-void NavCrowd::Step(float dt) {
-    if (!crowd_) return;
-    const uint64_t version = system_.meshVersion();
-    const bool meshChanged = version != seenVersion_;
-    seenVersion_ = version;
-
-    for (Agent& a : agents_) {
-        if (!a.used) continue;
-        if (!a.owner) { // destroyed without being disabled
-            Unplace(a);
-            a = Agent();
-            continue;
-        }
-        NavMeshAgent& o = *a.owner;
-        if (a.crowdIndex < 0 && !Place(a, o.transform()->position() - Vector3::up() * o.baseOffset, true)) continue;
-        Dirty(a);
-        dtCrowdAgent* ag = Crowd(a);
-        // Moved by a script since the last frame: the agent follows the transform.
-        const Vector3 now = o.transform()->position();
-        if (!a.onLink && (now - a.written).sqrMagnitude() > 1e-6f) {
-            const Vector3 want = now - Vector3::up() * o.baseOffset;
-            float p[3];
-            ToF(want, p);
-            ag->corridor.movePosition(p, data_->query, crowd_->getFilter(ag->params.queryFilterType));
-            dtVcopy(ag->npos, ag->corridor.getPos());
-            if (dtVdist2DSqr(ag->npos, p) > dtSqr(std::max(o.radius, 0.05f))) {
-                uint32_t ref = 0;
-                Vector3 q;
-                if (!MapPoint(want, o.areaMask, ref, q)) {
-                    Unplace(a);
-                    Place(a, want, true);
-                    continue;
-                }
-                ToF(q, ag->npos);
-                ag->corridor.reset(ref, ag->npos);
-                ag->boundary.reset();
-                if (a.hasPath) {
-                    a.requested = a.destination;
-                    a.pathPending = true;
-                }
-            }
-            a.written = now;
-        }
-        if (meshChanged && a.hasPath && !RouteStillValid(a)) {
-            a.requested = a.destination;
-            a.pathPending = true;
-        }
-        if (a.pathPending && !a.onLink) Plan(a);
-        Refill(a, false);
-        PrepareParams(a, dt);
-        a.prevPos = FromF(ag->npos);
-    }
-
-    if (dt > 0.0f) {
-        crowd_->update(dt, nullptr);
-        ResolvePriorities(dt);
-    }
-    for (Agent& a : agents_)
-        if (a.used && a.owner && a.crowdIndex >= 0) Follow(a, dt);
 }
 
 } // namespace engine

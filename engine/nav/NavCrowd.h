@@ -68,6 +68,7 @@ private:
     // Puts the agent at the mesh point nearest to `near` (its position less the base offset).
     bool Place(Agent& a, const Vector3& near, bool report);
     void Unplace(Agent& a);
+    bool EnsureStart(Agent& a);
     bool Plan(Agent& a);
     bool Adopt(Agent& a, const std::vector<uint32_t>& polys, const Vector3& end, NavMeshPathStatus status);
     void Refill(Agent& a, bool force);
@@ -78,7 +79,8 @@ private:
     void ResolvePriorities(float dt);
     void Follow(Agent& a, float dt);
     void Corners(Agent& a);
-    bool MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& onMesh) const;
+    // The mesh point nearest to p within the query box, widened `reach` times across.
+    bool MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& onMesh, float reach = 1.0f) const;
     float FinalDistanceEstimate(const Agent& a) const;
     void Dirty(Agent& a);
 

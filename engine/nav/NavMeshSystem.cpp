@@ -66,6 +66,17 @@ NavMeshSystem::~NavMeshSystem() {
 }
 
 void NavMeshSystem::Tweens() {
+    if (dirty_ && sources_.empty()) {
+        // A scene without sources (a menu after a battle): the old mesh goes quietly; a query would say why.
+        if (data_) {
+            crowd_->Attach(nullptr);
+            carver_->Attach(nullptr);
+            links_->Attach(nullptr);
+            data_.reset();
+            ++version_;
+        }
+        return;
+    }
     if (dirty_ || data_) Prepare();
     crowd_->Step(engine_.time().deltaTime);
 }
@@ -215,7 +226,6 @@ bool NavMeshSystem::CalculatePath(const Vector3& from, const Vector3& to, int ar
     path.status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     path.polygons_.assign(polys.begin(), polys.end());
     path.target_ = FromF(endPos);
-    path.meshVersion_ = version_;
     return true;
 }
 

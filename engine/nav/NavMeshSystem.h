@@ -46,6 +46,8 @@ public:
     // Builds when needed, carves pending obstacle changes; false when there is no mesh.
     bool Prepare();
     bool hasMesh() const { return data_ != nullptr; }
+    // Sources changed since the last build.
+    bool isDirty() const { return dirty_; }
     // Changes whenever polygons are rebuilt or links open or close.
     uint64_t meshVersion() const { return version_; }
     int tileCount() const;
@@ -70,11 +72,8 @@ public:
     void LinkActivationChanged(OffMeshLink& link);
     NavCrowd& crowd() { return *crowd_; }
 
-    // --- internal services of the agents
-    NavMeshData* data() const { return data_.get(); }
+    // --- internal service of the agents
     NavMeshLinks& links() { return *links_; }
-    // Called when the crowd or a query rebuilt tiles or switched links.
-    void BumpVersion() { ++version_; }
 
 private:
     void Rebuild();

@@ -38,10 +38,9 @@ private:
     friend class NavCrowd;
     std::vector<Vector3> corners_;
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
-    // The polygons walked (links included), valid while the mesh version is unchanged.
+    // The polygons walked (links included); SetPath checks they still exist.
     std::vector<uint32_t> polygons_;
     Vector3 target_;
-    uint64_t meshVersion_ = 0;
 };
 
 struct NavMeshHit {
