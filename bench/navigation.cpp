@@ -1,0 +1,100 @@
+// Navigation hot paths on a 100 x 100 level: the mesh build, the tower
+// placement check (carve, two routes, uncarve) and a frame of 200 agents.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/loop/Engine.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/util/Log.h"
+
+using namespace engine;
+
+namespace {
+
+const Vector3 kStart(-45, 0, -45), kCore(45, 0, 45), kExit(-45, 0, 45);
+
+// A 100 x 100 floor with four walls that leave a gap at alternating ends: a long winding way.
+void MakeLevel() {
+    auto* src = GameObject::Create("Level")->AddComponent<NavMeshSource>();
+    src->AddBox(Vector3(0, -0.5f, 0), Vector3(100, 1, 100));
+    for (int i = 0; i < 4; ++i) {
+        const float z = -30.0f + i * 20.0f;
+        const float x = (i % 2 == 0) ? -10.0f : 10.0f;
+        src->AddBox(Vector3(x, 1.5f, z), Vector3(80, 3, 1));
+    }
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+    Log::SetQuiet(true);
+    for (auto _ : state) {
+        Engine engine;
+        MakeLevel();
+        benchmark::DoNotOptimize(NavMesh::System().Build());
+    }
+}
+BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond);
+
+void BM_TowerPlacementCheck(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine;
+    MakeLevel();
+    NavMeshSystem& nav = NavMesh::System();
+    nav.Build();
+    NavMeshPath toCore, toExit;
+    for (auto _ : state) {
+        GameObject* tower = GameObject::Create("Tower");
+        tower->transform().SetPosition(Vector3(0, 1, -20));
+        tower->AddComponent<NavMeshObstacle>()->SetSize(Vector3(2, 2, 2));
+        nav.Prepare(); // carved, every touched tile rebuilt
+        NavMesh::CalculatePath(kStart, kCore, NavMesh::AllAreas, toCore);
+        NavMesh::CalculatePath(kCore, kExit, NavMesh::AllAreas, toExit);
+        benchmark::DoNotOptimize(toCore.status());
+        DestroyImmediate(tower);
+        nav.Prepare();
+    }
+    state.counters["corners"] = static_cast<double>(toCore.corners().size());
+}
+BENCHMARK(BM_TowerPlacementCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoHundredAgentsOneFrame(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine;
+    MakeLevel();
+    NavMesh::System().Build();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 200; ++i) {
+        auto* go = GameObject::Create("Unit");
+        go->transform().SetPosition(Vector3(-45.0f + (i % 20) * 4.5f, 0, -47.0f + (i / 20) * 1.5f));
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->avoidancePriority = 50 + i % 30;
+        agents.push_back(a);
+    }
+    const float dt = 1.0f / 60.0f;
+    int frame = 0;
+    bool toCore = true;
+    for (auto _ : state) {
+        if (frame++ % 600 == 0) { // new orders, planned outside the measured frames
+            state.PauseTiming();
+            for (NavMeshAgent* a : agents) a->SetDestination(toCore ? kCore : kStart);
+            toCore = !toCore;
+            engine.Step(dt);
+            state.ResumeTiming();
+        }
+        engine.Step(dt);
+    }
+    int moving = 0;
+    for (NavMeshAgent* a : agents) moving += a->velocity().magnitude() > 0.1f ? 1 : 0;
+    state.counters["agents"] = static_cast<double>(NavMesh::System().crowd().agentCount());
+    state.counters["moving"] = moving;
+}
+BENCHMARK(BM_TwoHundredAgentsOneFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

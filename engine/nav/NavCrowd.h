@@ -1,0 +1,98 @@
+#pragma once
+// The agents of the navigation mesh. DetourCrowd steers them (corridor,
+// corners, velocity sampling against neighbours, integration); this layer
+// plans whole routes itself, hands the crowd one leg at a time (a leg ends
+// before each link, which the crowd never sees), traverses links, and puts
+// the avoidance priority over the crowd: a lower number wins, so an agent does
+// not give way to, nor is pushed by, agents with a higher number.
+#include <cstdint>
+#include <vector>
+
+#include "engine/nav/NavMeshTypes.h"
+#include "engine/object/Ref.h"
+#include "engine/util/Math.h"
+
+class dtCrowd;
+struct dtCrowdAgent;
+
+namespace engine {
+
+class NavMeshSystem;
+class NavMeshData;
+class NavMeshAgent;
+
+class NavCrowd {
+public:
+    explicit NavCrowd(NavMeshSystem& system);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // A new mesh (or none): the crowd is made again and the agents placed anew, keeping their destinations.
+    void Attach(NavMeshData* data);
+    void SetPredictionTime(float seconds);
+    // One frame: placements, route requests, re-routes after mesh changes, steering, links, transforms.
+    void Step(float dt);
+
+    int Add(NavMeshAgent& agent);
+    void Remove(int slot);
+
+    // --- what NavMeshAgent forwards
+    bool SetDestination(int slot, const Vector3& target);
+    bool CalculatePath(int slot, const Vector3& target, NavMeshPath& path);
+    bool SetPath(int slot, const NavMeshPath& path);
+    void ResetPath(int slot);
+    bool Warp(int slot, const Vector3& position);
+    void CompleteOffMeshLink(int slot);
+    void SetNextPosition(int slot, const Vector3& position);
+
+    bool hasPath(int slot) const;
+    bool pathPending(int slot) const;
+    NavMeshPathStatus pathStatus(int slot) const;
+    Vector3 destination(int slot) const;
+    NavMeshPath path(int slot);
+    float remainingDistance(int slot);
+    bool isOnNavMesh(int slot) const;
+    bool isOnOffMeshLink(int slot) const;
+    OffMeshLinkData currentOffMeshLinkData(int slot) const;
+    Vector3 velocity(int slot) const;
+    Vector3 nextPosition(int slot) const;
+    int agentCount() const;
+
+private:
+    struct Agent;
+    Agent* Get(int slot);
+    const Agent* Get(int slot) const;
+    dtCrowdAgent* Crowd(const Agent& a) const;
+    int FilterFor(int areaMask);
+    // Puts the agent at the mesh point nearest to `near` (its position less the base offset).
+    bool Place(Agent& a, const Vector3& near, bool report);
+    void Unplace(Agent& a);
+    bool EnsureStart(Agent& a);
+    bool Plan(Agent& a);
+    bool Adopt(Agent& a, const std::vector<uint32_t>& polys, const Vector3& end, NavMeshPathStatus status);
+    void Refill(Agent& a, bool force);
+    bool RouteStillValid(Agent& a);
+    void EnterLink(Agent& a);
+    void LeaveLink(Agent& a);
+    void PrepareParams(Agent& a, float dt);
+    void ResolvePriorities(float dt);
+    void Follow(Agent& a, float dt);
+    void Corners(Agent& a);
+    // The mesh point nearest to p within the query box, widened `reach` times across.
+    bool MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& onMesh, float reach = 1.0f) const;
+    float FinalDistanceEstimate(const Agent& a) const;
+    void Dirty(Agent& a);
+
+    NavMeshSystem& system_;
+    NavMeshData* data_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    std::vector<Agent> agents_;
+    std::vector<int> slotOfCrowdIndex_;
+    std::vector<int> filterMasks_; // area mask of each crowd filter slot
+    float predictionTime_ = 2.0f;
+    uint64_t seenVersion_ = 0;
+    bool limitReported_ = false;
+};
+
+} // namespace engine
