@@ -3,6 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Register.h"
 #include "engine/content/SampleTypes.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSceneSettings.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/OffMeshLink.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -42,6 +47,12 @@ void RegisterEngineTypes() {
     RegisterComponent<Animator>("Animator");
 
     RegisterComponent<AudioSource>("AudioSource");
+
+    RegisterComponent<NavMeshSource>("NavMeshSource");
+    RegisterComponent<NavMeshSceneSettings>("NavMeshSceneSettings");
+    RegisterComponent<NavMeshAgent>("NavMeshAgent");
+    RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+    RegisterComponent<OffMeshLink>("OffMeshLink");
 }
 
 void RegisterSampleTypes() {

@@ -3,12 +3,17 @@
 // height) that carves its footprint, widened by the agent radius, out of the
 // mesh while it is enabled and carving. Moving, turning or rescaling the
 // object re-carves it. A non-carving obstacle has no effect on navigation.
+#include "engine/util/EnumNames.h"
 #include "engine/object/Component.h"
 #include "engine/util/Math.h"
 
 namespace engine {
 
 enum class NavMeshObstacleShape { Box, Cylinder };
+template <> struct EnumNames<NavMeshObstacleShape> {
+    static constexpr EnumName<NavMeshObstacleShape> values[] = {{NavMeshObstacleShape::Box, "Box"},
+                                                                {NavMeshObstacleShape::Cylinder, "Cylinder"}};
+};
 
 class NavMeshObstacle : public Component {
 public:

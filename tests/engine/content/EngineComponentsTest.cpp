@@ -3,6 +3,7 @@
 
 #include "ContentFixture.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -41,6 +42,22 @@ TEST_F(EngineComponents, AMissingSoundIsReportedAtItsField) {
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.message().find("clip"), std::string::npos) << r.message();
     EXPECT_NE(r.message().find("no_such_sound"), std::string::npos) << r.message();
+}
+
+TEST_F(EngineComponents, ALevelsWalkableGroundBuildsItsNavigationMesh) {
+    Write("scenes/Field.json", R"({"objects": [
+        {"name": "Settings", "components": [{"type": "NavMeshSceneSettings", "fields": {"settings": {"agentRadius": 0.3}}}]},
+        {"name": "Ground", "components": [{"type": "NavMeshSource", "fields": {
+            "boxes": [{"center": [0, -0.5, 0], "size": [20, 1, 20], "area": 0}]}}]}]})");
+    auto r = scenes().LoadSceneNow("Field");
+    ASSERT_TRUE(r.ok()) << r.message();
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(engine::NavMesh::SamplePosition({2, 0.5f, 3}, hit, 2.0f, -1));
+    EXPECT_NEAR(hit.position.x, 2.0f, 0.3f);
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.3f);
+    engine::NavMeshPath path;
+    EXPECT_TRUE(engine::NavMesh::CalculatePath({-5, 0, -5}, {5, 0, 5}, -1, path));
+    EXPECT_EQ(path.status(), engine::NavMeshPathStatus::PathComplete);
 }
 
 } // namespace
