@@ -88,9 +88,9 @@ struct UISystem::Walk {
                     bounds.xMax = std::max(bounds.xMax, c.x);
                     bounds.yMax = std::max(bounds.yMax, c.y);
                 }
-                bool outside = item.clipped && (ctx.clip.empty() || bounds.xMax < ctx.clip.xMin ||
-                                                bounds.xMin > ctx.clip.xMax || bounds.yMax < ctx.clip.yMin ||
-                                                bounds.yMin > ctx.clip.yMax);
+                bool outside = item.clipped && (ctx.clip.empty() || bounds.xMax <= ctx.clip.xMin ||
+                                                bounds.xMin >= ctx.clip.xMax || bounds.yMax <= ctx.clip.yMin ||
+                                                bounds.yMin >= ctx.clip.yMax);
                 if (item.alpha > 0.001f && !outside) draw->push_back(item);
             }
             ctx.alpha *= w->color.a;

@@ -81,7 +81,9 @@ std::vector<TextRun> ParseColorTags(const std::string& text, const Color& base) 
     std::vector<Color> stack{base};
     std::string current;
     auto flush = [&] {
-        if (!current.empty()) runs.push_back({current, stack.back()});
+        if (current.empty()) return;
+        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += current;
+        else runs.push_back({current, stack.back()});
         current.clear();
     };
     for (size_t i = 0; i < text.size();) {

@@ -17,7 +17,7 @@ struct TextRun {
     Color color = Color::white();
 };
 
-// Runs of text by colour; untagged text has `base`. Empty runs are left out.
+// Runs of text by colour; untagged text has `base`. No run is empty, and neighbours differ in colour.
 std::vector<TextRun> ParseColorTags(const std::string& text, const Color& base = Color::white());
 // The text without its colour tags.
 std::string StripColorTags(const std::string& text);
