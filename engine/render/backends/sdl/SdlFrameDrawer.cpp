@@ -62,14 +62,7 @@ Color Shade(const Color& c, const Vector3& normal, const Vector3& toLight) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-void AddFace(std::vector<WorldItem>& items, const Projector& pj, const std::vector<Vector3>& pts, const Color& color,
-             const Vector3& toLight) {
-    Vector3 n = Vector3::Cross(pts[1] - pts[0], pts[2] - pts[0]);
-    Vector3 centre;
-    for (const Vector3& p : pts) centre += p;
-    centre = centre / static_cast<float>(pts.size());
-    Vector3 view = pj.cam->orthographic ? pj.forward : centre - pj.camPos;
-    if (Vector3::Dot(n, view) >= 0.0f) return; // facing away
+void AddFlat(std::vector<WorldItem>& items, const Projector& pj, const std::vector<Vector3>& pts, const Color& shaded) {
     std::vector<Vector2> screen;
     float depthSum = 0.0f;
     for (const Vector3& p : pts) {
@@ -79,9 +72,34 @@ void AddFace(std::vector<WorldItem>& items, const Projector& pj, const std::vect
         screen.push_back(s);
         depthSum += d;
     }
-    Color shaded = Shade(color, n, toLight);
     items.push_back({depthSum / static_cast<float>(pts.size()),
                      [screen, shaded](SdlCanvas& c) { c.FillPolygon(screen, shaded); }});
+}
+
+void AddFace(std::vector<WorldItem>& items, const Projector& pj, const std::vector<Vector3>& pts, const Color& color,
+             const Vector3& toLight) {
+    Vector3 n = Vector3::Cross(pts[1] - pts[0], pts[2] - pts[0]);
+    Vector3 centre;
+    for (const Vector3& p : pts) centre += p;
+    centre = centre / static_cast<float>(pts.size());
+    Vector3 view = pj.cam->orthographic ? pj.forward : centre - pj.camPos;
+    if (Vector3::Dot(n, view) >= 0.0f) return; // facing away
+    Color shaded = Shade(color, n, toLight);
+    if (pts.size() != 4) return AddFlat(items, pj, pts, shaded);
+    // Large quads (the ground) are painted in tiles, so that what stands on them sorts in front.
+    const float tile = 1.5f;
+    int nu = std::clamp(static_cast<int>(std::ceil((pts[1] - pts[0]).magnitude() / tile)), 1, 16);
+    int nv = std::clamp(static_cast<int>(std::ceil((pts[3] - pts[0]).magnitude() / tile)), 1, 16);
+    auto at = [&pts](float u, float v) {
+        Vector3 a = Vector3::LerpUnclamped(pts[0], pts[1], u), b = Vector3::LerpUnclamped(pts[3], pts[2], u);
+        return Vector3::LerpUnclamped(a, b, v);
+    };
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            float u0 = static_cast<float>(i) / nu, u1 = static_cast<float>(i + 1) / nu;
+            float v0 = static_cast<float>(j) / nv, v1 = static_cast<float>(j + 1) / nv;
+            AddFlat(items, pj, {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)}, shaded);
+        }
 }
 
 void AddBall(std::vector<WorldItem>& items, const Projector& pj, const Vector3& centre, float radius, const Color& color) {
@@ -157,15 +175,27 @@ void AddLine(std::vector<WorldItem>& items, const Projector& pj, const LineRende
     std::vector<Vector3> pts = line.WorldPositions();
     if (pts.size() < 2) return;
     Color tint = line.sharedMaterial() ? line.sharedMaterial()->color() : Color::white();
+    // Pieces of at most 1.5 units, so that a line lying on the ground sorts with the ground's tiles.
+    std::vector<std::pair<Vector3, float>> pieces; // point, fraction along the line
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         float t0 = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
         float t1 = static_cast<float>(i + 1) / static_cast<float>(pts.size() - 1);
+        int n = std::clamp(static_cast<int>(std::ceil((pts[i + 1] - pts[i]).magnitude() / 1.5f)), 1, 32);
+        for (int k = 0; k < n; ++k) {
+            float f = static_cast<float>(k) / n;
+            pieces.push_back({Vector3::LerpUnclamped(pts[i], pts[i + 1], f), Mathf::LerpUnclamped(t0, t1, f)});
+        }
+    }
+    pieces.push_back({pts.back(), 1.0f});
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        float t0 = pieces[i].second, t1 = pieces[i + 1].second;
         Vector2 a, b;
         float da, db;
-        if (!pj.Project(pts[i], a, da) || !pj.Project(pts[i + 1], b, db)) continue;
+        if (!pj.Project(pieces[i].first, a, da) || !pj.Project(pieces[i + 1].first, b, db)) continue;
         float width = line.WidthAt((t0 + t1) * 0.5f) * pj.PixelsPerUnit((da + db) * 0.5f);
         Color ca = line.ColorAt(t0) * tint, cb = line.ColorAt(t1) * tint;
-        items.push_back({(da + db) * 0.5f, [a, b, width, ca, cb](SdlCanvas& c) { c.Line(a, b, width, ca, cb); }});
+        // Lines mostly lie on a surface: a bias of a tile keeps them over it.
+        items.push_back({(da + db) * 0.5f - 1.0f, [a, b, width, ca, cb](SdlCanvas& c) { c.Line(a, b, width, ca, cb); }});
     }
 }
 
@@ -207,7 +237,7 @@ void AddText(std::vector<WorldItem>& items, const Projector& pj, const TextMesh&
     Vector2 s;
     float d;
     if (!pj.Project(tm.transform()->position(), s, d)) return;
-    float px = tm.characterSize * static_cast<float>(tm.fontSize > 0 ? tm.fontSize : 24) * 0.1f * pj.PixelsPerUnit(d) *
+    float px = tm.characterSize * static_cast<float>(tm.fontSize > 0 ? tm.fontSize : 10) * 0.05f * pj.PixelsPerUnit(d) *
                std::fabs(tm.transform()->lossyScale().y);
     int size = std::clamp(static_cast<int>(std::lround(px)), 8, 72);
     std::string text = StripColorTags(tm.text);
