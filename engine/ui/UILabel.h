@@ -46,6 +46,7 @@ public:
     UITextAlignment effectiveAlignment() const;
     // Takes the size of the text on one line per "\n".
     void MakePixelPerfect() override;
+    void Refresh() override { ProcessText(); }
 
     template <class V> void Fields(V& v) {
         UIWidget::Fields(v);

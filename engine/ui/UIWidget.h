@@ -43,6 +43,9 @@ public:
 
     // Natural size, where the widget has one (sprites from their atlas entry, labels from their text).
     virtual void MakePixelPerfect() {}
+    // Brings a size that follows the content up to date (labels that resize with their text);
+    // drawing and hit testing call it first.
+    virtual void Refresh() {}
     // Puts the widget in front of every other widget of its panel.
     void BringToFront();
 

@@ -111,6 +111,12 @@ TEST_F(LabelTest, OverflowModesSizeTheTextOrTheWidget) {
     EXPECT_EQ(label->width, static_cast<int>(printed.x));
     EXPECT_EQ(label->height, 2 * label->ProcessText().lineHeight);
     EXPECT_EQ(label->width, UIFont::Default().Measure("three", 30));
+
+    // A label that follows its text is hit at its new size without being drawn first.
+    label->gameObject()->AddComponent<ui_test::Recorder>();
+    label->text = "a much longer text than before";
+    Vector2 right = root->UIToScreen({UIFont::Default().Measure(label->text, 30) * 0.45f, 0});
+    EXPECT_EQ(engine.System<UIInput>().Raycast(right), label->gameObject());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/UIAction.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIProgressBar.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UITooltip.h"
 #include "engine/ui/UITweens.h"
@@ -135,6 +136,22 @@ TEST_F(Widgets, AlphaMultipliesDownTheTreeAndTweensRunThroughUITweens) {
     Destroy(bar->gameObject());
     Step(10);
     EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(Widgets, BringingToTheFrontRaisesDepthAboveTheOthers) {
+    GameObject* a = Panel("A", 3);
+    GameObject* b = Panel("B", 7);
+    UISprite* low = Sprite("Low", &a->transform(), 0, 0, 10, 10, 2);
+    UISprite* high = Sprite("High", &a->transform(), 0, 0, 10, 10, 5);
+    Sprite("Elsewhere", &b->transform(), 0, 0, 10, 10, 40);
+    low->BringToFront();
+    EXPECT_EQ(low->depth, 6); // above its own panel's widgets only
+    EXPECT_EQ(high->depth, 5);
+    UIPanel::BringToFront(*low->gameObject());
+    EXPECT_EQ(a->GetComponent<UIPanel>()->depth, 8);
+    auto items = engine.System<UISystem>().CollectDrawList();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items.back().widget, low); // panel A now draws over panel B
 }
 
 TEST_F(Widgets, ProgressBarsAndFilledSprites) {
