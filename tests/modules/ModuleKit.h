@@ -21,7 +21,7 @@ protected:
 
     // A module of class T and `level`, named "<Class>_<level>" like the content's assets, with
     // SelfStackPercent 0.5 unless `set` says otherwise, and listed in the registry.
-    template <class T> T* Make(int level, const std::function<void(T&)>& set = {}) {
+    template <class T> T* Module(int level, const std::function<void(T&)>& set = {}) {
         auto m = std::make_unique<T>();
         m->level = level;
         m->SelfStackPercent = 0.5f;

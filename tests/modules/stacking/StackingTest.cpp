@@ -28,46 +28,46 @@ namespace {
 
 class Stacking : public module_kit::ModuleKit {
 protected:
-    DamageUp* du = Make<DamageUp>(1, [](DamageUp& m) {
+    DamageUp* du = Module<DamageUp>(1, [](DamageUp& m) {
         m.DamageIncrease = 0.25f;
         m.DamageHeatUpBonus = {0.05f, 0.1f};
     });
     // A second DamageUp whose own SelfStackPercent differs: only the first entry's counts.
-    DamageUp* du2 = Make<DamageUp>(2, [](DamageUp& m) {
+    DamageUp* du2 = Module<DamageUp>(2, [](DamageUp& m) {
         m.DamageIncrease = 0.2f;
         m.SelfStackPercent = 1.0f;
     });
-    DamageUp* du3 = Make<DamageUp>(3, [](DamageUp& m) {
+    DamageUp* du3 = Module<DamageUp>(3, [](DamageUp& m) {
         m.DamageIncrease = 0.5f;
         m.DamageHeatUpBonus = {0, 0};
     });
-    Mirror* mirror = Make<Mirror>(1);
-    DamageHeatUp* dhu = Make<DamageHeatUp>(2);
-    RangeUp* ru = Make<RangeUp>(1, [](RangeUp& m) {
+    Mirror* mirror = Module<Mirror>(1);
+    DamageHeatUp* dhu = Module<DamageHeatUp>(2);
+    RangeUp* ru = Module<RangeUp>(1, [](RangeUp& m) {
         m.RangeIncrease = 0.1f;
         m.AOEUpBonus = {0.05f, 0.1f};
     });
-    RangeHeatUp* rhu = Make<RangeHeatUp>(2, [](RangeHeatUp& m) { m.RangeUpBonus = {0.2f, 0.3f}; });
-    AOEUp* aoe = Make<AOEUp>(1, [](AOEUp& m) {
+    RangeHeatUp* rhu = Module<RangeHeatUp>(2, [](RangeHeatUp& m) { m.RangeUpBonus = {0.2f, 0.3f}; });
+    AOEUp* aoe = Module<AOEUp>(1, [](AOEUp& m) {
         m.AOEPercentIncrease = 0.2f;
         m.AOEIncrease = 1.5f;
         m.RangeUpPercentBonus = {0.05f, 0.1f};
         m.RangeUpBonus = {0.3f, 0.6f};
     });
-    AttackSpeedUp* asu = Make<AttackSpeedUp>(1, [](AttackSpeedUp& m) {
+    AttackSpeedUp* asu = Module<AttackSpeedUp>(1, [](AttackSpeedUp& m) {
         m.AttackSpeedIncrease = 0.15f;
         m.AttackSpeedHeatUpBonus = {0.1f};
     });
-    AttackSpeedHeatUp* ashu = Make<AttackSpeedHeatUp>(1);
-    CostDecrease* cd1 = Make<CostDecrease>(1, [](CostDecrease& m) { m.CostDecreasePercentage = 0.2f; });
-    CostDecrease* cd2 = Make<CostDecrease>(2, [](CostDecrease& m) { m.CostDecreasePercentage = 0.3f; });
-    CriticalStrike* cs = Make<CriticalStrike>(1, [](CriticalStrike& m) {
+    AttackSpeedHeatUp* ashu = Module<AttackSpeedHeatUp>(1);
+    CostDecrease* cd1 = Module<CostDecrease>(1, [](CostDecrease& m) { m.CostDecreasePercentage = 0.2f; });
+    CostDecrease* cd2 = Module<CostDecrease>(2, [](CostDecrease& m) { m.CostDecreasePercentage = 0.3f; });
+    CriticalStrike* cs = Module<CriticalStrike>(1, [](CriticalStrike& m) {
         m.CritChance = 0.1f;
         m.DamageMultiplier = 2;
         m.DamageUpBonus = {0.1f, 0.2f, 0.3f};
         m.DamageHeatUpBonus = {0.2f, 0.4f};
     });
-    CriticalStrike* cs2 = Make<CriticalStrike>(2, [](CriticalStrike& m) { m.CritChance = 0.1f; });
+    CriticalStrike* cs2 = Module<CriticalStrike>(2, [](CriticalStrike& m) { m.CritChance = 0.1f; });
 
     static TowerStats Base(float aoe = 2) {
         TowerStats ts;
@@ -151,7 +151,7 @@ TEST_F(Stacking, OneHandlerPerClassOfTheFamilyInSlotOrder) {
 }
 
 TEST_F(Stacking, APartnerLevelOutsideTheBonusArrayEndsTheCalculation) {
-    DamageHeatUp* tooHigh = Make<DamageHeatUp>(3);
+    DamageHeatUp* tooHigh = Module<DamageHeatUp>(3);
     EXPECT_THROW(StaticBonusModule::SumEffects({du, tooHigh}), std::out_of_range);
 }
 
@@ -172,9 +172,9 @@ TEST_F(Stacking, EachCalculationKeepsItsOwnEffect) {
 }
 
 TEST_F(Stacking, TowerBonusesSumOverTheSetWithEachEntrysOwnValues) {
-    DamageUp* withBonus = Make<DamageUp>(4, [](DamageUp& m) { m.TowerDamageBonus = 0.1f; });
-    Mirror* mirrorWithBonus = Make<Mirror>(2, [](Mirror& m) { m.TowerRangeBonus = 0.2f; });
-    RangeUp* ruWithBonus = Make<RangeUp>(2, [](RangeUp& m) {
+    DamageUp* withBonus = Module<DamageUp>(4, [](DamageUp& m) { m.TowerDamageBonus = 0.1f; });
+    Mirror* mirrorWithBonus = Module<Mirror>(2, [](Mirror& m) { m.TowerRangeBonus = 0.2f; });
+    RangeUp* ruWithBonus = Module<RangeUp>(2, [](RangeUp& m) {
         m.TowerAOEBonus = 0.5f;
         m.TowerAtkSpeedBonus = 0.1f;
     });
@@ -188,9 +188,9 @@ TEST_F(Stacking, TowerBonusesSumOverTheSetWithEachEntrysOwnValues) {
 }
 
 TEST_F(Stacking, AddOnCostsCountTheSlotsActiveAtTheNextLevel) {
-    DamageUp* a = Make<DamageUp>(5, [](DamageUp& m) { m.AddOnCost = 0.1f; });
-    RangeUp* b = Make<RangeUp>(3, [](RangeUp& m) { m.AddOnCost = 0.2f; });
-    AttackSpeedUp* c = Make<AttackSpeedUp>(2, [](AttackSpeedUp& m) { m.AddOnCost = 0.25f; });
+    DamageUp* a = Module<DamageUp>(5, [](DamageUp& m) { m.AddOnCost = 0.1f; });
+    RangeUp* b = Module<RangeUp>(3, [](RangeUp& m) { m.AddOnCost = 0.2f; });
+    AttackSpeedUp* c = Module<AttackSpeedUp>(2, [](AttackSpeedUp& m) { m.AddOnCost = 0.25f; });
     const ModuleSet slots{a, mirror, b, nullptr, c};
     struct Case {
         int level;
@@ -217,9 +217,9 @@ TEST_F(Stacking, AddOnCostsCountTheSlotsActiveAtTheNextLevel) {
 class MetaModules : public module_kit::ModuleKit {};
 
 TEST_F(MetaModules, AMirrorCopiesTheNearestModuleBelowIt) {
-    DamageUp* du = Make<DamageUp>(1);
-    RangeUp* ru = Make<RangeUp>(1);
-    Mirror* m = Make<Mirror>(1);
+    DamageUp* du = Module<DamageUp>(1);
+    RangeUp* ru = Module<RangeUp>(1);
+    Mirror* m = Module<Mirror>(1);
     struct Case {
         ModuleSet set;
         int index;
@@ -238,14 +238,14 @@ TEST_F(MetaModules, AMirrorCopiesTheNearestModuleBelowIt) {
 
 TEST_F(MetaModules, LevelUpRaisesTheOtherModulesOfTheSet) {
     std::vector<DamageUp*> du;
-    for (int l = 1; l <= 5; ++l) du.push_back(Make<DamageUp>(l));
-    RangeUp* ru1 = Make<RangeUp>(1);
-    RangeUp* ru3 = Make<RangeUp>(3);
-    Mirror* mirror1 = Make<Mirror>(1);
-    Mirror* mirror5 = Make<Mirror>(5);
-    LevelUp* lu0 = Make<LevelUp>(1, [](LevelUp& m) { m.LevelUpVal = 0; });
-    LevelUp* lu1 = Make<LevelUp>(2, [](LevelUp& m) { m.LevelUpVal = 1; });
-    LevelUp* lu2 = Make<LevelUp>(3, [](LevelUp& m) { m.LevelUpVal = 2; });
+    for (int l = 1; l <= 5; ++l) du.push_back(Module<DamageUp>(l));
+    RangeUp* ru1 = Module<RangeUp>(1);
+    RangeUp* ru3 = Module<RangeUp>(3);
+    Mirror* mirror1 = Module<Mirror>(1);
+    Mirror* mirror5 = Module<Mirror>(5);
+    LevelUp* lu0 = Module<LevelUp>(1, [](LevelUp& m) { m.LevelUpVal = 0; });
+    LevelUp* lu1 = Module<LevelUp>(2, [](LevelUp& m) { m.LevelUpVal = 1; });
+    LevelUp* lu2 = Module<LevelUp>(3, [](LevelUp& m) { m.LevelUpVal = 2; });
     struct Case {
         const char* what;
         ModuleSet set;
@@ -270,12 +270,12 @@ TEST_F(MetaModules, LevelUpRaisesTheOtherModulesOfTheSet) {
 }
 
 TEST_F(MetaModules, RecycleGivesTheHighestShare) {
-    Recycle* high = Make<Recycle>(1, [](Recycle& m) { m.sellPersent = 0.9f; });
-    Recycle* low = Make<Recycle>(2, [](Recycle& m) { m.sellPersent = 0.8f; });
-    DamageUp* du = Make<DamageUp>(1);
+    Recycle* high = Module<Recycle>(1, [](Recycle& m) { m.sellPersent = 0.9f; });
+    Recycle* low = Module<Recycle>(2, [](Recycle& m) { m.sellPersent = 0.8f; });
+    DamageUp* du = Module<DamageUp>(1);
     EXPECT_FLOAT_EQ(Recycle::SellShare({low, high, du}, 0.7f), 0.9f);
     EXPECT_FLOAT_EQ(Recycle::SellShare({low}, 0.85f), 0.85f) << "never lowers the share";
-    EXPECT_FLOAT_EQ(Recycle::SellShare({du, Make<Mirror>(1)}, 0.7f), 0.7f);
+    EXPECT_FLOAT_EQ(Recycle::SellShare({du, Module<Mirror>(1)}, 0.7f), 0.7f);
     EXPECT_FLOAT_EQ(Recycle().sellPersent, 1.0f);
 }
 

@@ -29,53 +29,53 @@ protected:
         return ModuleText::OwnText(*m, set).value_or("<no text>");
     }
 
-    DamageUp* du = Make<DamageUp>(1, [](DamageUp& m) {
+    DamageUp* du = Module<DamageUp>(1, [](DamageUp& m) {
         m.DamageIncrease = 0.2f;
         m.AddOnCost = 0.1f;
         m.DamageHeatUpBonus = {0.04f, 0.05f};
     });
-    DamageUp* du2 = Make<DamageUp>(2, [](DamageUp& m) {
+    DamageUp* du2 = Module<DamageUp>(2, [](DamageUp& m) {
         m.DamageIncrease = 0.25f;
         m.AddOnCost = 0.12f;
     });
-    DamageUp* du3 = Make<DamageUp>(3);
-    DamageUp* allBonuses = Make<DamageUp>(4, [](DamageUp& m) {
+    DamageUp* du3 = Module<DamageUp>(3);
+    DamageUp* allBonuses = Module<DamageUp>(4, [](DamageUp& m) {
         m.DamageIncrease = 0.2f;
         m.TowerDamageBonus = m.TowerRangeBonus = m.TowerAtkSpeedBonus = m.TowerAOEBonus = 0.1f;
     });
-    DamageUp* threeBonuses = Make<DamageUp>(5, [](DamageUp& m) {
+    DamageUp* threeBonuses = Module<DamageUp>(5, [](DamageUp& m) {
         m.DamageIncrease = 0.2f;
         m.TowerDamageBonus = m.TowerAtkSpeedBonus = m.TowerAOEBonus = 0.1f;
     });
-    Mirror* mirror = Make<Mirror>(1);
-    Mirror* shinyMirror = Make<Mirror>(2, [](Mirror& m) {
+    Mirror* mirror = Module<Mirror>(1);
+    Mirror* shinyMirror = Module<Mirror>(2, [](Mirror& m) {
         m.TowerDamageBonus = m.TowerRangeBonus = m.TowerAtkSpeedBonus = m.TowerAOEBonus = 0.05f;
     });
-    DamageHeatUp* dhu = Make<DamageHeatUp>(2);
-    LevelUp* lu = Make<LevelUp>(1, [](LevelUp& m) {
+    DamageHeatUp* dhu = Module<DamageHeatUp>(2);
+    LevelUp* lu = Module<LevelUp>(1, [](LevelUp& m) {
         m.LevelUpVal = 1;
         m.AddOnCost = 0.15f;
     });
-    LevelUp* lu2 = Make<LevelUp>(2, [](LevelUp& m) {
+    LevelUp* lu2 = Module<LevelUp>(2, [](LevelUp& m) {
         m.LevelUpVal = 2;
         m.AddOnCost = 0.2f;
     });
-    Recycle* rc = Make<Recycle>(1, [](Recycle& m) {
+    Recycle* rc = Module<Recycle>(1, [](Recycle& m) {
         m.sellPersent = 0.9f;
         m.AddOnCost = 0.05f;
     });
-    Recycle* rc2 = Make<Recycle>(2, [](Recycle& m) {
+    Recycle* rc2 = Module<Recycle>(2, [](Recycle& m) {
         m.sellPersent = 0.8f;
         m.AddOnCost = 0.05f;
     });
-    EmptyModule* empty = Make<EmptyModule>(1);
-    CriticalStrike* cs = Make<CriticalStrike>(1, [](CriticalStrike& m) {
+    EmptyModule* empty = Module<EmptyModule>(1);
+    CriticalStrike* cs = Module<CriticalStrike>(1, [](CriticalStrike& m) {
         m.CritChance = 0.1f;
         m.DamageMultiplier = 2;
         m.DamageUpBonus = {0.1f, 0.2f, 0.25f};
     });
-    CriticalStrike* cs2 = Make<CriticalStrike>(2, [](CriticalStrike& m) { m.CritChance = 0.1f; });
-    AOEUp* aoe = Make<AOEUp>(1, [](AOEUp& m) {
+    CriticalStrike* cs2 = Module<CriticalStrike>(2, [](CriticalStrike& m) { m.CritChance = 0.1f; });
+    AOEUp* aoe = Module<AOEUp>(1, [](AOEUp& m) {
         m.AOEPercentIncrease = 0.2f;
         m.AOEIncrease = 1.5f;
     });
@@ -142,7 +142,7 @@ TEST_F(DescriptionText, LinesOfModuleSetsInBothNumberForms) {
 
 TEST_F(DescriptionText, RecycleRecordsEachFurtherCopyAsNegative) {
     std::vector<ModuleRelation> rel;
-    rc->GetInteractionString({rc, rc2, Make<Mirror>(3), du}, rel);
+    rc->GetInteractionString({rc, rc2, Module<Mirror>(3), du}, rel);
     ASSERT_EQ(rel.size(), 2u) << "the second Recycle and the mirror copying it";
     for (const auto& r : rel) {
         EXPECT_EQ(r.First, std::type_index(typeid(Recycle)));
