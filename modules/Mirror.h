@@ -12,7 +12,7 @@ class Mirror : public ModulePrototype {
 public:
     // The index of the entry that modules[index] copies, or -1: the nearest present entry below
     // it that is not a mirror.
-    static int GetMirrorValue(const ModuleSet& modules, int index);
+    [[nodiscard]] static int GetMirrorValue(const ModuleSet& modules, int index);
     // What modules[index] stands for in calculations: the copied entry for a mirror that copies
     // one, else the entry itself.
     static const ModulePrototype* Resolve(const ModuleSet& modules, int index);

@@ -22,7 +22,7 @@ class OnHitModule : public ModulePrototype {
 public:
     virtual OnHitHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                 std::vector<ModuleRelation>& modRelationships) const = 0;
-    static OnHitHook SumEffects(const ModuleSet& modules);
+    [[nodiscard]] static OnHitHook SumEffects(const ModuleSet& modules);
 };
 
 class OnHitBuffModule : public ModulePrototype {
@@ -31,7 +31,7 @@ public:
 
     virtual OnHitBuffHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                     std::vector<ModuleRelation>& modRelationships) const = 0;
-    static OnHitBuffHook SumEffects(const ModuleSet& modules);
+    [[nodiscard]] static OnHitBuffHook SumEffects(const ModuleSet& modules);
 
     template <class V> void Fields(V& v) {
         ModulePrototype::Fields(v);
@@ -43,7 +43,7 @@ class OnKillModule : public ModulePrototype {
 public:
     virtual OnKillHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                  std::vector<ModuleRelation>& modRelationships) const = 0;
-    static OnKillHook SumEffects(const ModuleSet& modules);
+    [[nodiscard]] static OnKillHook SumEffects(const ModuleSet& modules);
 };
 
 // Members act on each unit around a kill; the family joins them into one splash hook of its own.
@@ -53,9 +53,9 @@ public:
 
     virtual AOEOnKillVictimHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                           std::vector<ModuleRelation>& modRelationships) const = 0;
-    // The splash hook of a set, or none. The splash (its radius, the burst and the units caught)
-    // is built together with the splash members; until then no set gives one.
-    static AOEOnKillHook SumEffects(const ModuleSet& modules);
+    // The splash hook of a set, or none. No member class of this family acts yet, so no set
+    // gives one; the splash (its radius, the burst, the units caught) comes with the members.
+    [[nodiscard]] static AOEOnKillHook SumEffects(const ModuleSet& modules);
 
     template <class V> void Fields(V& v) {
         ModulePrototype::Fields(v);
@@ -68,7 +68,7 @@ class BaseBonusModule : public ModulePrototype {
 public:
     virtual BaseBonusHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                     std::vector<ModuleRelation>& modRelationships) const = 0;
-    static BaseBonusHook SumEffects(const ModuleSet& modules);
+    [[nodiscard]] static BaseBonusHook SumEffects(const ModuleSet& modules);
 };
 
 // Members change a level's numbers; the stats computation runs their hook at once.
@@ -76,7 +76,7 @@ class StaticBonusModule : public ModulePrototype {
 public:
     virtual StaticBonusHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                       std::vector<ModuleRelation>& modRelationships) const = 0;
-    static StaticBonusHook SumEffects(const ModuleSet& modules);
+    [[nodiscard]] static StaticBonusHook SumEffects(const ModuleSet& modules);
 };
 
 // Members spread a hit to further units, passing the level's hit and kill hooks on.
@@ -86,7 +86,7 @@ public:
                                                      const OnHitHook& onHit, const OnHitBuffHook& onHitBuff,
                                                      const OnKillHook& onKill, const AOEOnKillHook& aOEOnKill,
                                                      std::vector<ModuleRelation>& modRelationships) const = 0;
-    static AddAttacksHook SumEffects(const ModuleSet& modules, const OnHitHook& onHit, const OnHitBuffHook& onHitBuff,
+    [[nodiscard]] static AddAttacksHook SumEffects(const ModuleSet& modules, const OnHitHook& onHit, const OnHitBuffHook& onHitBuff,
                                      const OnKillHook& onKill, const AOEOnKillHook& aOEOnKill);
 };
 

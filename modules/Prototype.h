@@ -54,7 +54,7 @@ public:
     // Start values from the base, multiplied by each upgrade in turn (the area by none).
     void ApplyUpgrades();
     // The stats of tower `level`; slot i is active from level 2 x (i + 1) on.
-    TowerStats GetLevel(int level);
+    [[nodiscard]] TowerStats GetLevel(int level);
     // The build price: the base's first level price with the element's cost bonus.
     int GetBaseCost() const;
     void ApplyElement(TowerStats& result) const;

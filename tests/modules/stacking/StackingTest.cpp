@@ -152,13 +152,13 @@ TEST_F(Stacking, OneHandlerPerClassOfTheFamilyInSlotOrder) {
 
 TEST_F(Stacking, APartnerLevelOutsideTheBonusArrayEndsTheCalculation) {
     DamageHeatUp* tooHigh = Module<DamageHeatUp>(3);
-    EXPECT_THROW(StaticBonusModule::SumEffects({du, tooHigh}), std::out_of_range);
+    EXPECT_THROW((void)StaticBonusModule::SumEffects({du, tooHigh}), std::out_of_range);
 }
 
 TEST_F(Stacking, EachCalculationKeepsItsOwnEffect) {
     StaticBonusHook built = StaticBonusModule::SumEffects({du, du2});
     // The same asset calculated again for other sets: a preview, a description, a mirror's text.
-    StaticBonusModule::SumEffects({du});
+    (void)StaticBonusModule::SumEffects({du});
     std::vector<std::string> desc;
     std::vector<ModuleRelation> rel;
     du->CalculateEffects({du, mirror, dhu}, desc, rel);
