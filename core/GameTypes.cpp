@@ -23,6 +23,9 @@
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+#include "visuals/decoration/AnimatedDecoration.h"
+#include "visuals/decoration/MeshComineScript.h"
+#include "visuals/decoration/SimpleDecoration.h"
 #include "modules/Prototype.h"
 #include "modules/RangeHeatUp.h"
 #include "modules/RangeUp.h"
@@ -73,6 +76,19 @@ void RegisterGameTypes() {
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
     RegisterComponent<AudioManager>("AudioManager");
+
+    // Scene decoration.
+    RegisterComponent<MeshComineScript>("MeshComineScript");
+    RegisterComponent<UVscroll>("UVscroll");
+    RegisterComponent<SpinOverTime>("SpinOverTime");
+    RegisterComponent<LightIntensivity>("LightIntensivity");
+    RegisterComponent<TransparencyChange>("TransparencyChange");
+    RegisterComponent<WallLamps>("WallLamps");
+    RegisterComponent<SpeedBlockVisualEffect>("SpeedBlockVisualEffect");
+    RegisterComponent<SteamPump>("SteamPump");
+    RegisterComponent<DotsOnSphere>("DotsOnSphere");
+    RegisterComponent<ChainScaleTest>("ChainScaleTest");
+    RegisterComponent<PlotSwitchTexture>("PlotSwitchTexture");
 }
 
 } // namespace game
