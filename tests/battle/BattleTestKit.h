@@ -102,6 +102,7 @@ public:
     int Side() const override { return side_; }
     void Die_Uninit() override {
         ++uninits;
+        if (journal) journal->push_back("ai: uninit");
         SetTurnedOn(false);
         Unsubscribe();
     }

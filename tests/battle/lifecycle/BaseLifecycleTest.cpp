@@ -92,6 +92,7 @@ protected:
 TEST_F(Lifecycle, SpawnAndDeathAreAnnouncedInOrder) {
     Unit u = MakeUnit("Unit", {1, 2, 3});
     auto* ai = u.go->AddComponent<TestAI>(); // added after creation: found by the spawn
+    ai->journal = &journal;
     WatchBase(u.base);
     u.view->journal = &journal;
     Step();
@@ -114,11 +115,12 @@ TEST_F(Lifecycle, SpawnAndDeathAreAnnouncedInOrder) {
     journal.clear();
     u.target->SetEnabledToAttack(true);
     u.target->TakeDamage(150, DamageType::FIX_DAMAGE);
-    ASSERT_EQ(journal.size(), 4u);
+    ASSERT_EQ(journal.size(), 5u);
     EXPECT_EQ(journal[0], "bus: Object_Die_Start Unit");
     EXPECT_EQ(journal[1], "view: die start");
     EXPECT_EQ(journal[2], "base: die start");
-    EXPECT_EQ(journal[3].rfind("base: damage 150 FIX_DAMAGE", 0), 0u) << "the damage report comes after the death start";
+    EXPECT_EQ(journal[3], "ai: uninit") << "the parts go off after the death-start event";
+    EXPECT_EQ(journal[4].rfind("base: damage 150 FIX_DAMAGE", 0), 0u) << "the damage report comes after the death start";
     EXPECT_EQ(ai->uninits, 1) << "every part is switched off";
     EXPECT_FALSE(ai->on());
     EXPECT_FALSE(u.target->EnabledToAttack());

@@ -165,11 +165,11 @@ TEST_F(Weapons, CriticalRollScalesTheHitAndReportsTheFullCriticalDamage) {
         int expectedCrits = 0;
         for (int i = 0; i < c.shots; ++i) expectedCrits += (c.chance > 0 && c.chance >= engine::Random::value()) ? 1 : 0;
         engine::Random::InitState(99);
-        for (int i = 0; i < c.shots; ++i) t.view->Land(0, 0.5f); // a rocket's share: half the hit
+        for (int i = 0; i < c.shots; ++i) t.view->Land(0, 0.25f); // a rocket's share: a quarter of the hit
         EXPECT_EQ(static_cast<int>(crits.size()), expectedCrits);
         for (int v : crits) EXPECT_EQ(v, 20) << "multiplier x the captured damage, share left out";
-        // Each landing deals 10 x 0.5, doubled on a critical hit.
-        EXPECT_FLOAT_EQ(1e5f - u.target->HP(), 5.0f * static_cast<float>(c.shots + expectedCrits));
+        // Each landing deals 10 x 0.25, doubled on a critical hit.
+        EXPECT_FLOAT_EQ(1e5f - u.target->HP(), 2.5f * static_cast<float>(c.shots + expectedCrits));
     }
 }
 
