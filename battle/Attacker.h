@@ -110,8 +110,6 @@ public:
 protected:
     virtual void SubscribeToEvents();
     virtual void UnsubscribeFromEvents();
-    // True between the owner's death and the next spawn end: no attack starts then.
-    bool IsUninitialised() const { return uninitialised_; }
 
     std::vector<engine::Ref<ITarget>> attackable_;
     std::vector<engine::Ref<ITarget>> notAttackable_;
@@ -163,6 +161,7 @@ private:
     // One entry per death and state subscription held on a target, so that none outlives the gun.
     std::vector<engine::Ref<ITarget>> subscribedTargets_;
     bool subscribed_ = false;
+    // From the owner's death to the next spawn end: no attack starts then.
     bool uninitialised_ = false;
     bool reloadStarted_ = false;
 };

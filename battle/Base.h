@@ -46,7 +46,7 @@ public:
     void TakeDamage(float damage, DamageType type) override;
     void SetUnitVisual(IUnitVisual* visual) override;
     void SetAttackPoint(engine::Transform* attackPoint) override;
-    // No caller; hides Component::SetEnabled in this class on purpose of the role's name.
+    // No caller. The role's name; within this class it hides Component::SetEnabled.
     void SetEnabled(bool isEnabled) override;
     bool WaitForAnimationEnd() const override;
     void SetWaitForAnimationEnd(bool value) override;
