@@ -19,7 +19,22 @@
 #include "core/UnitStats.h"
 #include "core/Upgrade.h"
 #include "engine/content/Register.h"
+#include "core/PrototypeData.h"
+#include "modules/AOEUp.h"
+#include "modules/AttackSpeedHeatUp.h"
+#include "modules/AttackSpeedUp.h"
+#include "modules/CostDecrease.h"
+#include "modules/CriticalStrike.h"
+#include "modules/DamageHeatUp.h"
+#include "modules/DamageUp.h"
+#include "modules/EmptyModule.h"
+#include "modules/LevelUp.h"
+#include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+#include "modules/Prototype.h"
+#include "modules/RangeHeatUp.h"
+#include "modules/RangeUp.h"
+#include "modules/Recycle.h"
 
 namespace game {
 
@@ -44,7 +59,24 @@ void RegisterGameTypes() {
     RegisterRecord<PlotDataItem>("PlotDataItem");
     RegisterAsset<PlotItem>("PlotItem");
     RegisterAsset<ModulePrototype>("ModulePrototype");
+    RegisterAsset<LevelUp>("LevelUp");
+    RegisterAsset<Mirror>("Mirror");
+    RegisterAsset<Recycle>("Recycle");
+    RegisterAsset<EmptyModule>("EmptyModule");
+    RegisterAsset<AOEUp>("AOEUp");
+    RegisterAsset<AttackSpeedUp>("AttackSpeedUp");
+    RegisterAsset<CostDecrease>("CostDecrease");
+    RegisterAsset<CriticalStrike>("CriticalStrike");
+    RegisterAsset<DamageUp>("DamageUp");
+    RegisterAsset<RangeUp>("RangeUp");
+    RegisterAsset<AttackSpeedHeatUp>("AttackSpeedHeatUp");
+    RegisterAsset<DamageHeatUp>("DamageHeatUp");
+    RegisterAsset<RangeHeatUp>("RangeHeatUp");
     RegisterAsset<DataAssetDatabase>("DataAssetDatabase");
+
+    // Tower prototypes.
+    RegisterRecord<PrototypeData>("PrototypeData");
+    RegisterComponent<Prototype>("Prototype");
 
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");

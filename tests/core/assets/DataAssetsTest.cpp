@@ -110,25 +110,26 @@ TEST_F(DataAssets, AssetsReferToSharedAssets) {
     EXPECT_EQ(runner->MyElement, DataAssetDatabase::GetElementS(ElementType::Fire));
 }
 
-class Burn : public ModulePrototype {};
-class Mirror : public ModulePrototype {};
+// Stand-ins under names no game module class uses.
+class ProbeBurn : public ModulePrototype {};
+class ProbeMirror : public ModulePrototype {};
 
 TEST_F(DataAssets, ModulesByClassNameAndLevel) {
-    engine::RegisterAsset<Burn>("Burn");
-    engine::RegisterAsset<Mirror>("Mirror");
-    Burn burn1, burn2;
+    engine::RegisterAsset<ProbeBurn>("ProbeBurn");
+    engine::RegisterAsset<ProbeMirror>("ProbeMirror");
+    ProbeBurn burn1, burn2;
     burn1.level = 1;
     burn2.level = 2;
-    Mirror mirror1;
+    ProbeMirror mirror1;
     mirror1.level = 1;
     DataAssetDatabase db;
     db.MyModules = {&burn1, &burn2, &mirror1};
-    EXPECT_EQ(mirror1.SpriteName(), "Mirror");
-    EXPECT_EQ(db.GetModule("Burn", 2), &burn2);
-    EXPECT_EQ(db.GetModule("Mirror", 1), &mirror1);
-    EXPECT_EQ(db.GetModule("Mirror", 5), &burn1) << "a level that does not exist falls back";
+    EXPECT_EQ(mirror1.SpriteName(), "ProbeMirror");
+    EXPECT_EQ(db.GetModule("ProbeBurn", 2), &burn2);
+    EXPECT_EQ(db.GetModule("ProbeMirror", 1), &mirror1);
+    EXPECT_EQ(db.GetModule("ProbeMirror", 5), &burn1) << "a level that does not exist falls back";
     EXPECT_EQ(db.GetModule("Nothing", 1), &burn1);
-    EXPECT_EQ(db.FindModule("Mirror", 5), nullptr);
+    EXPECT_EQ(db.FindModule("ProbeMirror", 5), nullptr);
     EXPECT_EQ(db.GetModuleByLevel(1), (std::vector<ModulePrototype*>{&burn1, &mirror1}));
     EXPECT_TRUE(db.GetModuleByLevel(9).empty());
 }

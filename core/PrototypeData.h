@@ -1,0 +1,54 @@
+#pragma once
+// The stored form of one tower prototype, written and read as an XML record.
+// The embedded assets are the registry's own when the record comes from a live
+// prototype, and free-standing copies carrying the stored values when it was
+// read from text (the prototype store then swaps them for the registry's).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Basis.h"
+#include "core/Element.h"
+#include "core/Upgrade.h"
+
+namespace game {
+
+// A registry or content asset as a record field. Not owning: such assets live as long as their engine.
+template <class T> std::shared_ptr<T> ShareAsset(T* asset) {
+    return asset ? std::shared_ptr<T>(asset, [](T*) {}) : nullptr;
+}
+
+struct PrototypeData {
+    static constexpr int SLOT_COUNT = 5;
+
+    std::shared_ptr<Basis> MyBasis;
+    std::vector<std::shared_ptr<Upgrade>> MyUpgrades; // in buying order
+    std::shared_ptr<Element> MyElement;
+    std::optional<std::string> PrototypeId;
+    // Per slot: the module's class name, "_" and its level; "" for an empty slot.
+    std::vector<std::optional<std::string>> MyModes;
+    float StartDamage = 0;
+    float StartRange = 0;
+    float StartAtkSpeed = 0;
+    float StartAoe = 0;
+
+    // An empty upgrade list and five absent slots.
+    PrototypeData() : MyModes(SLOT_COUNT) {}
+    // A fresh prototype: five empty slots and the registry's None element.
+    PrototypeData(std::string id, std::shared_ptr<Basis> b);
+
+    template <class V> void Fields(V& v) {
+        v("MyBasis", MyBasis);
+        v("MyUpgrades", MyUpgrades);
+        v("MyElement", MyElement);
+        v("PrototypeId", PrototypeId);
+        v("MyModes", MyModes);
+        v("StartDamage", StartDamage);
+        v("StartRange", StartRange);
+        v("StartAtkSpeed", StartAtkSpeed);
+        v("StartAoe", StartAoe);
+    }
+};
+
+} // namespace game
