@@ -5,7 +5,9 @@
 namespace game {
 
 enum class ElementType { None = 0, Air = 1, Fire = 2, Water = 3, Earth = 4 };
-enum class MissionType { NORMAL = 0, HARD = 1, CHALIENGE = 2, INFINITY = 3 };
+// The endless mode is INFINITY_MODE in code (INFINITY is a macro of <cmath>); content and
+// stored records name it "INFINITY".
+enum class MissionType { NORMAL = 0, HARD = 1, CHALIENGE = 2, INFINITY_MODE = 3 };
 enum class ModelEnum {
     Default = 0, BigBoss = 1, SmallBoss = 2, FastBoss = 3, Fast = 4, VeryFast = 5, SemiBoss = 6, LaserResist = 7,
     RocketDisabler = 8, Hydra = 9, HugeHydra = 10, BigHydra = 11, Minion = 12, TowerOnKillDisabler = 13, Paladin = 14,
@@ -25,7 +27,7 @@ template <> struct engine::EnumNames<game::ElementType> {
 template <> struct engine::EnumNames<game::MissionType> {
     using E = game::MissionType;
     static constexpr engine::EnumName<E> values[] = {
-        {E::NORMAL, "NORMAL"}, {E::HARD, "HARD"}, {E::CHALIENGE, "CHALIENGE"}, {E::INFINITY, "INFINITY"}};
+        {E::NORMAL, "NORMAL"}, {E::HARD, "HARD"}, {E::CHALIENGE, "CHALIENGE"}, {E::INFINITY_MODE, "INFINITY"}};
 };
 template <> struct engine::EnumNames<game::ModelEnum> {
     using E = game::ModelEnum;

@@ -1,5 +1,13 @@
 #include "core/GameTypes.h"
 
+#include "battle/Attacker.h"
+#include "battle/AutoAttacker.h"
+#include "battle/Base.h"
+#include "battle/BasicTarget.h"
+#include "battle/StatRecords.h"
+#include "battle/StaticBase.h"
+#include "battle/UnitTarget.h"
+#include "battle/ViewRelay.h"
 #include "core/AudioManager.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
@@ -76,6 +84,21 @@ void RegisterGameTypes() {
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
     RegisterComponent<AudioManager>("AudioManager");
+
+    // Battle objects and their parts.
+    RegisterRecord<AttackStats>("AttackStats");
+    RegisterRecord<BaseStats>("BaseStats");
+    RegisterRecord<MovementStats>("MovementStats");
+    RegisterRecord<SpawnerStats>("SpawnerStats");
+    RegisterRecord<TargetStats>("TargetStats");
+    RegisterRecord<UnitVisualStats>("UnitVisualStats");
+    RegisterComponent<Base>("Base");
+    RegisterComponent<StaticBase>("StaticBase");
+    RegisterComponent<BasicTarget>("BasicTarget");
+    RegisterComponent<UnitTarget>("UnitTarget");
+    RegisterComponent<ViewRelay>("ViewRelay");
+    RegisterComponent<Attacker>("Attacker");
+    RegisterComponent<AutoAttacker>("AutoAttacker");
 
     // Scene decoration.
     RegisterComponent<MeshComineScript>("MeshComineScript");
