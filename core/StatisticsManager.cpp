@@ -30,8 +30,8 @@ std::string StatisticsManager::NewGuid() {
     std::random_device device;
     std::mt19937_64 gen((static_cast<uint64_t>(device()) << 32) ^ device());
     uint64_t hi = gen(), lo = gen();
-    hi = (hi & ~0xF000ull) | 0x4000ull;                          // version 4
-    lo = (lo & ~(0xC0ull << 56)) | (0x80ull << 56);              // RFC 4122 variant
+    hi = (hi & ~0xF000ull) | 0x4000ull;             // version 4
+    lo = (lo & ~(0xC0ull << 56)) | (0x80ull << 56); // RFC 4122 variant
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (int i = 15; i >= 0; --i) hex += digits[(hi >> (i * 4)) & 0xF];
