@@ -8,13 +8,16 @@
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
 #include "battle/ViewRelay.h"
+#include "core/AnaliticsManager.h"
 #include "core/AudioManager.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
 #include "core/Element.h"
+#include "core/FirebaseInit.h"
 #include "core/Mission.h"
 #include "core/PlotItem.h"
 #include "core/SkillData.h"
+#include "core/StatisticsManager.h"
 #include "core/TimeScaleControl.h"
 #include "core/UnitStats.h"
 #include "core/Upgrade.h"
@@ -84,6 +87,9 @@ void RegisterGameTypes() {
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
     RegisterComponent<AudioManager>("AudioManager");
+    RegisterComponent<StatisticsManager>("StatisticsManager");
+    RegisterComponent<AnaliticsManager>("AnaliticsManager");
+    RegisterComponent<FirebaseInit>("FirebaseInit");
 
     // Battle objects and their parts.
     RegisterRecord<AttackStats>("AttackStats");
