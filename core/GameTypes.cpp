@@ -31,6 +31,9 @@
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+#include "visuals/EffectsVisualManager.h"
+#include "visuals/HPBarController.h"
+#include "visuals/UnitVisual.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
 #include "visuals/decoration/SimpleDecoration.h"
@@ -101,6 +104,9 @@ void RegisterGameTypes() {
     RegisterComponent<AutoAttacker>("AutoAttacker");
 
     // Scene decoration.
+    RegisterComponent<UnitVisual>("UnitVisual");
+    RegisterComponent<HPBarController>("HPBarController");
+    RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
     RegisterComponent<SpinOverTime>("SpinOverTime");
