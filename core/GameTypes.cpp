@@ -31,8 +31,12 @@
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+#include "visuals/BasicMeleeVisual.h"
+#include "visuals/CameraAutoFacing.h"
+#include "visuals/DefaultUnitVisual.h"
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/HPBarController.h"
+#include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
@@ -105,6 +109,10 @@ void RegisterGameTypes() {
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
+    RegisterComponent<DefaultUnitVisual>("DefaultUnitVisual");
+    RegisterComponent<UnitModelData>("UnitModelData");
+    RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
+    RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
     RegisterComponent<HPBarController>("HPBarController");
     RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
     RegisterComponent<MeshComineScript>("MeshComineScript");
