@@ -38,6 +38,7 @@
 #include "visuals/HPBarController.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
+#include "visuals/WorldLabels.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
 #include "visuals/decoration/SimpleDecoration.h"
@@ -114,6 +115,9 @@ void RegisterGameTypes() {
     RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
     RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
     RegisterComponent<HPBarController>("HPBarController");
+    RegisterComponent<ChargeVisual>("ChargeVisual");
+    RegisterComponent<MaintainRotation>("MaintainRotation");
+    RegisterComponent<MoveObjectScript>("MoveObjectScript");
     RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
