@@ -36,6 +36,8 @@
 #include "visuals/DefaultUnitVisual.h"
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/HPBarController.h"
+#include "visuals/ModelData.h"
+#include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
 #include "visuals/WorldLabels.h"
@@ -114,6 +116,8 @@ void RegisterGameTypes() {
     RegisterComponent<UnitModelData>("UnitModelData");
     RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
     RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
+    RegisterComponent<TowerVisual>("TowerVisual");
+    RegisterComponent<ModelData>("ModelData");
     RegisterComponent<HPBarController>("HPBarController");
     RegisterComponent<ChargeVisual>("ChargeVisual");
     RegisterComponent<MaintainRotation>("MaintainRotation");

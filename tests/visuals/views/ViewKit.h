@@ -71,7 +71,7 @@ protected:
         void OnSpawnEnd(game::IBaseControl*) { ++spawnEnds; }
         void OnDieStart(game::IBaseControl*) { ++dieStarts; }
     };
-    template <class V> void Watch(Unit<V>& u, Handshake& h) {
+    template <class U> void Watch(U& u, Handshake& h) {
         u.base->AddSpawnEndEvent({&h, &Handshake::OnSpawnEnd});
         u.base->AddDieStartEvent({&h, &Handshake::OnDieStart});
     }
