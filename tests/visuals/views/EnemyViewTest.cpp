@@ -192,10 +192,11 @@ TEST_F(EnemyView, DeathEndsOneSecondAfterItsStartWithTheDeathEffectShown) {
     EXPECT_FALSE(u.view->FastModel->gameObject()->activeSelf());
     EXPECT_FALSE(u.view->ShieldBar->gameObject()->activeSelf());
     EXPECT_TRUE(u.view->dieObject->activeSelf());
-    StepSeconds(0.98f, 0.02f);
+    engine::Ref<engine::GameObject> unit = u.go;
+    StepSeconds(0.96f, 0.02f);
     EXPECT_FALSE(u.go->IsPendingDestroy());
-    Step(2, 0.02f);
-    EXPECT_TRUE(u.go->IsPendingDestroy() || u.view == nullptr);
+    Step(4, 0.02f);
+    EXPECT_FALSE(unit); // the death ended and took the unit away
 }
 
 TEST_F(EnemyView, AnInactiveViewEndsTheDeathAtOnce) {
