@@ -34,6 +34,16 @@
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+#include "visuals/BasicMeleeVisual.h"
+#include "visuals/CameraAutoFacing.h"
+#include "visuals/DefaultUnitVisual.h"
+#include "visuals/EffectsVisualManager.h"
+#include "visuals/HPBarController.h"
+#include "visuals/ModelData.h"
+#include "visuals/TowerVisual.h"
+#include "visuals/UnitModelData.h"
+#include "visuals/UnitVisual.h"
+#include "visuals/WorldLabels.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
 #include "visuals/decoration/SimpleDecoration.h"
@@ -107,6 +117,18 @@ void RegisterGameTypes() {
     RegisterComponent<AutoAttacker>("AutoAttacker");
 
     // Scene decoration.
+    RegisterComponent<UnitVisual>("UnitVisual");
+    RegisterComponent<DefaultUnitVisual>("DefaultUnitVisual");
+    RegisterComponent<UnitModelData>("UnitModelData");
+    RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
+    RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
+    RegisterComponent<TowerVisual>("TowerVisual");
+    RegisterComponent<ModelData>("ModelData");
+    RegisterComponent<HPBarController>("HPBarController");
+    RegisterComponent<ChargeVisual>("ChargeVisual");
+    RegisterComponent<MaintainRotation>("MaintainRotation");
+    RegisterComponent<MoveObjectScript>("MoveObjectScript");
+    RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
     RegisterComponent<SpinOverTime>("SpinOverTime");

@@ -1,0 +1,27 @@
+#pragma once
+// The battle scene's effects manager: pooled markers, gauges and labels that the
+// views and the battle objects ask for. Only the entry points the views use so
+// far are here; the pools come with the effects themselves.
+#include "engine/object/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class EffectsVisualManager : public engine::Component {
+public:
+    // The live manager of the battle scene; none outside a battle scene.
+    static EffectsVisualManager* Link();
+
+    // Shows the critical-hit text at a view's object. Empty until the pooled labels exist.
+    virtual void ShowCrit(engine::GameObject* view);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    template <class V> void Fields(V& /*v*/) {}
+};
+
+} // namespace game
