@@ -4,6 +4,10 @@
 #include "battle/AutoAttacker.h"
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
+#include "battle/Movement.h"
+#include "battle/Path.h"
+#include "battle/PointOfPath.h"
+#include "battle/PriorityGenerator.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -97,6 +101,11 @@ void RegisterGameTypes() {
     RegisterComponent<BasicTarget>("BasicTarget");
     RegisterComponent<UnitTarget>("UnitTarget");
     RegisterComponent<ViewRelay>("ViewRelay");
+    RegisterRecord<PathPointGroup>("PathPointGroup");
+    RegisterComponent<Path>("Path");
+    RegisterComponent<PointOfPath>("PointOfPath");
+    RegisterComponent<Movement>("Movement");
+    RegisterComponent<PriorityGenerator>("PriorityGenerator");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
 
