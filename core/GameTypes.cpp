@@ -4,7 +4,9 @@
 #include "battle/AutoAttacker.h"
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
+#include "battle/FSMAI.h"
 #include "battle/Movement.h"
+#include "battle/TowerAI.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
@@ -106,6 +108,8 @@ void RegisterGameTypes() {
     RegisterComponent<PointOfPath>("PointOfPath");
     RegisterComponent<Movement>("Movement");
     RegisterComponent<PriorityGenerator>("PriorityGenerator");
+    RegisterComponent<FSMAI>("FSMAI");
+    RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
 
