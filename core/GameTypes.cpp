@@ -10,6 +10,7 @@
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/Spawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -109,6 +110,7 @@ void RegisterGameTypes() {
     RegisterComponent<Movement>("Movement");
     RegisterComponent<PriorityGenerator>("PriorityGenerator");
     RegisterComponent<FSMAI>("FSMAI");
+    RegisterComponent<Spawner>("Spawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
