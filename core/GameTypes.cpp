@@ -11,6 +11,8 @@
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
 #include "battle/Spawner.h"
+#include "battle/UnitBase.h"
+#include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -111,6 +113,8 @@ void RegisterGameTypes() {
     RegisterComponent<PriorityGenerator>("PriorityGenerator");
     RegisterComponent<FSMAI>("FSMAI");
     RegisterComponent<Spawner>("Spawner");
+    RegisterComponent<UnitBase>("UnitBase");
+    RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
