@@ -20,7 +20,8 @@ namespace {
 class AITest : public BattleFixture {
 protected:
     void LoadLevel() {
-        engine.System<engine::Content>().SetRoot(TD_CONTENT_DIR);
+        engine::Content& content = engine.System<engine::Content>();
+        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWalk");
         ASSERT_TRUE(r.ok()) << r.message();
     }

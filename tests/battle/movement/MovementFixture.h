@@ -15,7 +15,8 @@ namespace movement_test {
 class LevelFixture : public testing_support::EngineFixture {
 protected:
     void Load(const char* scene) {
-        engine.System<engine::Content>().SetRoot(TD_CONTENT_DIR);
+        engine::Content& content = engine.System<engine::Content>();
+        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         auto r = engine.System<engine::SceneManager>().LoadSceneNow(scene);
         ASSERT_TRUE(r.ok()) << r.message();
         core = engine::GameObject::Find("PointOfPath_down");

@@ -29,7 +29,8 @@ struct Slow {};
 class UnitPoolTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine.System<engine::Content>().SetRoot(TD_CONTENT_DIR);
+        engine::Content& content = engine.System<engine::Content>();
+        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWalk");
         ASSERT_TRUE(r.ok()) << r.message();
         pool = UnitPoolSpawner::Link.get();
