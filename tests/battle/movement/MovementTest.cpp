@@ -11,6 +11,7 @@
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/OffMeshLink.h"
 
 using namespace game;
 using namespace movement_test;
@@ -75,6 +76,29 @@ TEST_F(MovementTest, OnlyFlyersCrossTheFlyingOnlyGround) {
         }
         engine::DestroyImmediate(m->gameObject());
     }
+}
+
+TEST_F(MovementTest, AnOffMeshLinkIsCrossedInOneFrame) {
+    Load("TestLevelFly");
+    auto* go = Make("Jump");
+    go->SetActive(false);
+    auto* link = go->AddComponent<engine::OffMeshLink>();
+    link->startPoint = {-2.5f, 0, 0};
+    link->endPoint = {2.5f, 0, 0};
+    link->SetActivated(true);
+    go->SetActive(true);
+    Movement* m = Walker({-10, 0, 0});
+    m->FollowPath(nullptr);
+    float longestStep = 0;
+    bool reached = false;
+    for (int i = 0; i < 300 && !reached; ++i) {
+        const float x = m->transform()->position().x;
+        Step();
+        longestStep = std::max(longestStep, m->transform()->position().x - x);
+        reached = Flat(m->transform()->position(), core->transform().position()) < 1.0f;
+    }
+    EXPECT_TRUE(reached);
+    EXPECT_GT(longestStep, 4.0f); // the whole link in one frame
 }
 
 TEST_F(MovementTest, ReRouteComesTwoEndsOfFrameAfterTheLastReloadAndWakesAStoppedUnit) {
