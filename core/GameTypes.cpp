@@ -4,6 +4,15 @@
 #include "battle/AutoAttacker.h"
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
+#include "battle/FSMAI.h"
+#include "battle/Movement.h"
+#include "battle/TowerAI.h"
+#include "battle/Path.h"
+#include "battle/PointOfPath.h"
+#include "battle/PriorityGenerator.h"
+#include "battle/Spawner.h"
+#include "battle/UnitBase.h"
+#include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -113,6 +122,16 @@ void RegisterGameTypes() {
     RegisterComponent<BasicTarget>("BasicTarget");
     RegisterComponent<UnitTarget>("UnitTarget");
     RegisterComponent<ViewRelay>("ViewRelay");
+    RegisterRecord<PathPointGroup>("PathPointGroup");
+    RegisterComponent<Path>("Path");
+    RegisterComponent<PointOfPath>("PointOfPath");
+    RegisterComponent<Movement>("Movement");
+    RegisterComponent<PriorityGenerator>("PriorityGenerator");
+    RegisterComponent<FSMAI>("FSMAI");
+    RegisterComponent<Spawner>("Spawner");
+    RegisterComponent<UnitBase>("UnitBase");
+    RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
+    RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
 

@@ -1,0 +1,106 @@
+#include "battle/Buff.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/Base.h"
+#include "battle/IMovement.h"
+#include "battle/ITarget.h"
+#include "battle/IUnitVisual.h"
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+
+namespace game {
+
+Buff* Buff::AddBuff(ITarget* t, Base* tB, BuffTypeId buffType, float duration, int Stacks, BuffTag tag, bool force,
+                    bool replace, ElementType originElement) {
+    auto* c = dynamic_cast<engine::Component*>(t);
+    if (!c) return nullptr;
+    return AddBuff(*c->gameObject(), tB, buffType, duration, Stacks, tag, force, replace, originElement);
+}
+
+Buff* Buff::AddBuff(Base* t, Base* tB, BuffTypeId buffType, float duration, int Stacks, BuffTag tag, bool force,
+                    bool replace, ElementType originElement) {
+    if (!t) return nullptr;
+    return AddBuff(*t->gameObject(), tB, buffType, duration, Stacks, tag, force, replace, originElement);
+}
+
+Buff* Buff::AddBuff(engine::GameObject& go, Base* tB, BuffTypeId buffType, float duration, int Stacks, BuffTag tag,
+                    bool force, bool replace, ElementType originElement) {
+    auto matches = [&](const Buff* b) {
+        return b->BuffType == buffType || (b->MyTag != BuffTag::None && b->MyTag == tag);
+    };
+    if (force) {
+        if (replace) {
+            for (Buff* b : go.GetComponents<Buff>())
+                if (matches(b)) engine::DestroyImmediate(b);
+        }
+    } else {
+        int counter = Stacks;
+        for (Buff* b : go.GetComponents<Buff>()) {
+            if (!matches(b)) continue;
+            if (counter == 0) return nullptr;
+            if (--counter == 0) {
+                if (b->MyTag == BuffTag::Immortality && b->Duration < duration) {
+                    if (Base* base = go.GetComponent<Base>()) {
+                        ITarget* target = base->myTarget();
+                        if (target && target->EnabledToAttack()) target->SetEnabledToAttack(false);
+                    }
+                }
+                b->Duration = std::max(b->Duration, duration);
+                return nullptr;
+            }
+        }
+    }
+    Buff* buff = go.AddComponent<Buff>();
+    buff->Init(tB, buffType, duration, tag, originElement);
+    return buff;
+}
+
+void Buff::Init(Base* tB, BuffTypeId buffType, float duration, BuffTag tag, ElementType originElement) {
+    MyTag = tag;
+    MyBase = GetComponent<Base>();
+    MyMovement = GetComponent<IMovement>();
+    OriginOfBuff = tB;
+    BuffType = buffType;
+    Duration = duration;
+    MyElement = tB ? originElement : ElementType::None;
+    if (Base* b = MyBase.get()) b->AddDieStartEvent({this, &Buff::OnDieStartEvent});
+    if (IUnitVisual* view = GetComponentInChildren<IUnitVisual>()) view->AddEffect(this);
+}
+
+float Buff::CarrierHP() const {
+    Base* b = MyBase.get();
+    return b ? b->HP() : std::numeric_limits<float>::infinity();
+}
+
+void Buff::Update() {
+    if (!OnUpdate.Empty()) OnUpdate.Raise();
+}
+
+void Buff::FixedUpdate() {
+    const float hpBefore = CarrierHP();
+    OnFixedTimeUpdate.Raise();
+    Duration -= engine::Time::fixedDeltaTime();
+    if (Duration <= 0) engine::Destroy(this);
+    if (hpBefore > 0 && CarrierHP() <= 0) OnBuffKill.Raise();
+}
+
+void Buff::OnDieStartEvent(IBaseControl* carrier) {
+    OnDie.Raise(carrier);
+    engine::Destroy(this);
+}
+
+void Buff::OnDestroy() {
+    if (ended_) return;
+    ended_ = true;
+    OnEnd.Raise();
+    if (Base* b = MyBase.get()) b->RemoveDieStartEvent({this, &Buff::OnDieStartEvent});
+    OnUpdate.Clear();
+    OnBuffKill.Clear();
+    OnDie.Clear();
+    OnEnd.Clear();
+}
+
+} // namespace game
