@@ -52,14 +52,14 @@ protected:
 };
 
 TEST_F(AITest, TowerPrefersSoulCarriersThenExitBoundUnitsThenTheShortestWay) {
-    struct Spec {
+    struct UnitCase {
         const char* name;
         float x; // the core is at x = 10: remaining way 10 - x
         bool soul;
         bool exit;
     };
     struct Case {
-        std::vector<Spec> units;
+        std::vector<UnitCase> units;
         const char* chosen;
     };
     const std::vector<Case> cases = {
@@ -73,7 +73,7 @@ TEST_F(AITest, TowerPrefersSoulCarriersThenExitBoundUnitsThenTheShortestWay) {
         LoadLevel();
         Tower t = MakeAITower<TowerAI>({0, 0, 3.5f}, 30);
         Spawn(t);
-        for (const Spec& s : c.units) {
+        for (const UnitCase& s : c.units) {
             Unit u = WalkingUnit(s.name, s.x);
             u.target->HasSoul = s.soul;
             u.target->IsMovingToExit = s.exit;
