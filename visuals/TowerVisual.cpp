@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "battle/Buff.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
@@ -179,6 +180,17 @@ void TowerVisual::SetUpColor() {
 }
 
 // --- buff counters, switched-off sprite, pop-up, selection
+
+void TowerVisual::AddEffect(Buff* buff) {
+    if (!buff) return;
+    const std::type_index type = buff->BuffType;
+    if (type != typeid(AttackSpeedHeatUp) && type != typeid(DamageHeatUp) && type != typeid(RangeHeatUp)) return;
+    CountHeatBuff(type, +1);
+    engine::Ref<TowerVisual> self(this);
+    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{this, "heat count"}, [self, type] {
+        if (self) self->CountHeatBuff(type, -1);
+    }));
+}
 
 void TowerVisual::CountHeatBuff(std::type_index buffType, int delta) {
     struct Row {

@@ -59,6 +59,8 @@ public:
 
     // A heat buff of the given module class started (+1) or ended (-1); other classes change nothing.
     void CountHeatBuff(std::type_index buffType, int delta);
+    // Counts a heat-up buff on the tower while it lasts.
+    void AddEffect(Buff* buff) override;
     void SetUpColor();
     void OnAiStateChange(AIStatesEnum oldState, AIStatesEnum newState);
     void AddEnergy(float energy);

@@ -1,3 +1,4 @@
+#include "battle/Buff.h"
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
@@ -178,6 +179,16 @@ TEST_F(TowerView, HeatBuffCountersShowTheirMarkerFromOneAndTheirLabelFromTwo) {
     EXPECT_TRUE(t.view->RangeUpSpriteR->gameObject()->activeSelf());
     t.view->CountHeatBuff(typeid(int), +1); // not a heat buff
     EXPECT_EQ(t.view->AtkSpeedCount + t.view->DmgCount + t.view->RangeCount, 1);
+
+    // Real buffs on the tower are counted while they last; other buffs are not.
+    Buff* heat = Buff::AddBuff(*t.go, nullptr, BuffTypeOf<DamageHeatUp>(), 10.0f, 3, BuffTag::None, false, false);
+    ASSERT_NE(heat, nullptr);
+    EXPECT_EQ(t.view->DmgCount, 1);
+    Buff::AddBuff(*t.go, nullptr, BuffTypeOf<int>(), 10.0f, 1, BuffTag::None, false, false);
+    EXPECT_EQ(t.view->AtkSpeedCount + t.view->DmgCount + t.view->RangeCount, 2);
+    engine::DestroyImmediate(heat);
+    EXPECT_EQ(t.view->DmgCount, 0);
+    EXPECT_FALSE(t.view->DmgUpSpriteR->gameObject()->activeSelf());
 }
 
 TEST_F(TowerView, TheSwitchedOffSpriteFollowsChangesIntoAndOutOfTheOffState) {
