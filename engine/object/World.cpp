@@ -433,19 +433,21 @@ void World::FlushDestroyed() {
     CompactObjects();
 }
 
-void World::CompactObjects() {
-    for (int p = 0; p < 3; ++p) {
-        if (!passDirty_[p] || iterating_[p]) continue;
-        auto& list = passes_[p];
-        size_t w = 0;
-        for (size_t r = 0; r < list.size(); ++r) {
-            if (!list[r]) continue;
-            list[r]->passIndex_[p] = static_cast<int>(w);
-            list[w++] = list[r];
-        }
-        list.resize(w);
-        passDirty_[p] = false;
+void World::CompactPass(int p) {
+    if (!passDirty_[p] || iterating_[p]) return;
+    auto& list = passes_[p];
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->passIndex_[p] = static_cast<int>(w);
+        list[w++] = list[r];
     }
+    list.resize(w);
+    passDirty_[p] = false;
+}
+
+void World::CompactObjects() {
+    for (int p = 0; p < 3; ++p) CompactPass(p);
     if (!objectsDirty_) return;
     size_t w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
@@ -572,17 +574,7 @@ void World::RunPass(unsigned pass) {
         }
     }
     --iterating_[p];
-    if (passDirty_[p] && !iterating_[p]) {
-        auto& l = passes_[p];
-        size_t w = 0;
-        for (size_t r = 0; r < l.size(); ++r) {
-            if (!l[r]) continue;
-            l[r]->passIndex_[p] = static_cast<int>(w);
-            l[w++] = l[r];
-        }
-        l.resize(w);
-        passDirty_[p] = false;
-    }
+    CompactPass(p);
 }
 
 // --- free functions ----------------------------------------------------------------

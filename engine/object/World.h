@@ -90,6 +90,8 @@ private:
     void DestroyObjectNow(GameObject* go);
     void Collect(GameObject& go, std::vector<GameObject*>& out);
     void SetSceneRecursive(GameObject& go, Scene* s);
+    // Drops the entries of pass p nulled by destruction, unless the pass is being walked.
+    void CompactPass(int p);
     void CompactObjects();
     GameObject* CloneTree(const GameObject& src, Scene* scene, RemapContext& ctx,
                           std::vector<std::pair<Component*, const Component*>>& pairs);
