@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "core/AnaliticsManager.h"
@@ -16,6 +15,17 @@ using namespace game;
 using Keys = AllPlayerPreffKeys;
 
 namespace {
+
+// 8-4-4-4-12 lower-case hex digits.
+bool IsLowerHexUuid(const std::string& id) {
+    if (id.size() != 36) return false;
+    for (size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 constexpr auto kQuiet = MessengerMode::DONT_REQUIRE_LISTENER;
 
@@ -34,7 +44,7 @@ TEST_F(Statistics, FirstStartGivesAnIdAndEveryStartIsCounted) {
     StatisticsManager* first = Start();
     EXPECT_EQ(StatisticsManager::Link.get(), first);
     const std::string id = settings->GetString("PLAYER_ID");
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(IsLowerHexUuid(id)) << id;
     EXPECT_EQ(settings->GetInt("APP_STARTED"), 1);
 
     // The menu scene loaded again: the newcomer removes itself and counts nothing.
