@@ -10,6 +10,7 @@
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
 #include "level/UnitPoolSpawner.h"
@@ -134,6 +135,7 @@ void RegisterGameTypes() {
     RegisterComponent<FSMAI>("FSMAI");
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
+    RegisterComponent<SimpleWatcher>("SimpleWatcher");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
