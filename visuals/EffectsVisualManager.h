@@ -228,6 +228,13 @@ private:
 
     // The beam pass of the per-frame step.
     void DrawBeams();
+    // Chain-attack objects from their pools, or new from the element's template; none without one.
+    engine::LineRenderer* TakeLaserLine(ElementType element);
+    engine::GameObject* TakeLaserEnd(ElementType element);
+    engine::LineRenderer* TakeLightningLine(ElementType element);
+    engine::GameObject* TakeBullet(ElementType element);
+    engine::GameObject* TakeMortarShell(ElementType element);
+    GaussTowerProjectile* TakeGaussSlug();
     engine::Routine ReturnPaladin(engine::Ref<engine::GameObject> flash);
     engine::Routine ShortDisable(engine::Vector3 start, engine::Vector3 finish);
 
