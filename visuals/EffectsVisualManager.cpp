@@ -100,7 +100,10 @@ void RemoveMarker(EffectsVisualManager& manager, std::unordered_map<engine::Ref<
 
 } // namespace
 
-EffectsVisualManager* EffectsVisualManager::Link() { return link.get(); }
+EffectsVisualManager* EffectsVisualManager::Link() {
+    EffectsVisualManager* m = link.get();
+    return m && !m->IsPendingDestroy() ? m : nullptr;
+}
 
 void EffectsVisualManager::Awake() {
     if (EffectsVisualManager* first = link.get(); first && first != this && !first->IsPendingDestroy()) {

@@ -57,8 +57,8 @@ public:
     static constexpr float kMortarSpeed = 10.0f;
     static constexpr float kBulletSpeed = 50.0f;
 
-    // The live manager of the battle scene; none outside a battle scene. The first manager
-    // keeps the link; a later one removes itself while the first exists.
+    // The live manager of the battle scene; none outside a battle scene or once it is being
+    // destroyed. The first manager keeps the link; a later one removes itself while the first exists.
     static EffectsVisualManager* Link();
 
     // --- templates (editor data). The by-element lists are indexed by ElementType.
