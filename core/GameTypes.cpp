@@ -54,12 +54,16 @@
 #include "visuals/BasicMeleeVisual.h"
 #include "visuals/CameraAutoFacing.h"
 #include "visuals/DefaultUnitVisual.h"
+#include "visuals/AOEBurnVisual.h"
+#include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
+#include "visuals/EnergyOnHitVisualEffect.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
+#include "visuals/VisualEffect.h"
 #include "visuals/WorldLabels.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
@@ -166,6 +170,13 @@ void RegisterGameTypes() {
     RegisterComponent<MaintainRotation>("MaintainRotation");
     RegisterComponent<MoveObjectScript>("MoveObjectScript");
     RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
+    RegisterComponent<BurnEffectVisual>("BurnEffectVisual");
+    RegisterComponent<DesolEffectVisual>("DesolEffectVisual");
+    RegisterComponent<StunEffectVisual>("StunEffectVisual");
+    RegisterComponent<FearEffectVisual>("FearEffectVisual");
+    RegisterComponent<EnergyOnHitVisualEffect>("EnergyOnHitVisualEffect");
+    RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
+    RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
     RegisterComponent<SpinOverTime>("SpinOverTime");
