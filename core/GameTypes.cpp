@@ -27,6 +27,11 @@
 #include "battle/ViewRelay.h"
 #include "core/AnaliticsManager.h"
 #include "core/AudioManager.h"
+#include "core/ClearStart.h"
+#include "core/DataHolder.h"
+#include "core/InventoryHolder.h"
+#include "core/MyAssetStaticManager.h"
+#include "core/SetPlayerData.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
 #include "core/Element.h"
@@ -114,6 +119,14 @@ void RegisterGameTypes() {
     // Tower prototypes.
     RegisterRecord<PrototypeData>("PrototypeData");
     RegisterComponent<Prototype>("Prototype");
+
+    // The player's stores and the scene's asset registry.
+    RegisterRecord<InventorySerializableItem>("InventorySerializableItem");
+    RegisterComponent<DataHolder>("DataHolder");
+    RegisterComponent<InventoryHolder>("InventoryHolder");
+    RegisterComponent<MyAssetStaticManager>("MyAssetStaticManager");
+    RegisterComponent<ClearStart>("ClearStart");
+    RegisterComponent<SetPlayerData>("SetPlayerData");
 
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
