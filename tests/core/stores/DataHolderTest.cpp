@@ -144,7 +144,7 @@ TEST_F(PrototypeStore, OldPlayerUpgradesLoadAsTheirSuccessors) {
     Store().SetInt(GameEvents::CLEAR_START, 0);
     auto protos = ScenePrototypes();
     DataHolder* h = MakeDataHolder(protos);
-    StepUntilLoaded(*h);
+    EXPECT_EQ(StepUntilLoaded(*h), 2) << "a slot without text takes no frame";
     EXPECT_TRUE(DataHolder::OldPlayer()) << "a record with Damage among its first three upgrades";
     ASSERT_EQ(protos[0]->MyUpgrades.size(), 2u);
     EXPECT_EQ(protos[0]->MyUpgrades[0], &highAtkSpeed);
