@@ -5,14 +5,21 @@
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
+#include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
 #include "battle/TowerAI.h"
+#include "battle/TowerBase.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
+#include "level/DropArea.h"
+#include "level/EnergyGenerator.h"
+#include "level/EnergyGeneratorView.h"
+#include "level/PathPoint.h"
+#include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
@@ -20,6 +27,11 @@
 #include "battle/ViewRelay.h"
 #include "core/AnaliticsManager.h"
 #include "core/AudioManager.h"
+#include "core/ClearStart.h"
+#include "core/DataHolder.h"
+#include "core/InventoryHolder.h"
+#include "core/MyAssetStaticManager.h"
+#include "core/SetPlayerData.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
 #include "core/Element.h"
@@ -110,6 +122,14 @@ void RegisterGameTypes() {
     RegisterRecord<PrototypeData>("PrototypeData");
     RegisterComponent<Prototype>("Prototype");
 
+    // The player's stores and the scene's asset registry.
+    RegisterRecord<InventorySerializableItem>("InventorySerializableItem");
+    RegisterComponent<DataHolder>("DataHolder");
+    RegisterComponent<InventoryHolder>("InventoryHolder");
+    RegisterComponent<MyAssetStaticManager>("MyAssetStaticManager");
+    RegisterComponent<ClearStart>("ClearStart");
+    RegisterComponent<SetPlayerData>("SetPlayerData");
+
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
     RegisterComponent<AudioManager>("AudioManager");
@@ -142,6 +162,15 @@ void RegisterGameTypes() {
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
+    RegisterComponent<ModuleAttacker>("ModuleAttacker");
+    RegisterComponent<TowerBase>("TowerBase");
+
+    // Level play: energy, build spots, tower taps.
+    RegisterComponent<EnergyGenerator>("EnergyGenerator");
+    RegisterComponent<EnergyGeneratorView>("EnergyGeneratorView");
+    RegisterComponent<PathPoint>("PathPoint");
+    RegisterComponent<DropArea>("DropArea");
+    RegisterComponent<TowerClick>("TowerClick");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");

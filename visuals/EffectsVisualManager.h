@@ -147,8 +147,8 @@ public:
     void RemoveFearVisual(ITarget* t);
 
     // Gauges over towers. A tower is passed as its StaticBase (every tower is one).
-    void SetEnergyOnHitEffect(StaticBase* tower, float value);
-    void RemoveEnergyOnHit(StaticBase* tower);
+    virtual void SetEnergyOnHitEffect(StaticBase* tower, float value);
+    virtual void RemoveEnergyOnHit(StaticBase* tower);
     void AddCharge(StaticBase* tower);
     void SetChargeValue(StaticBase* tower, float percent);
     void RemoveCharge(StaticBase* tower);
