@@ -7,6 +7,8 @@
 #include "battle/FSMAI.h"
 #include "battle/Movement.h"
 #include "battle/TowerAI.h"
+#include "battle/AttackOnVector3FSMAI.h"
+#include "battle/BasicAI.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
@@ -132,6 +134,8 @@ void RegisterGameTypes() {
     RegisterComponent<UnitBase>("UnitBase");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
+    RegisterComponent<AttackOnVector3FSMAI>("AttackOnVector3FSMAI");
+    RegisterComponent<BasicAI>("BasicAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
 
