@@ -51,6 +51,7 @@
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
+#include "visuals/PathShower.h"
 #include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
@@ -142,6 +143,7 @@ void RegisterGameTypes() {
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
     RegisterComponent<DefaultUnitVisual>("DefaultUnitVisual");
+    RegisterComponent<PathShower>("PathShower");
     RegisterComponent<UnitModelData>("UnitModelData");
     RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
     RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
