@@ -41,7 +41,14 @@ void BasicAI::SetComponent(ITarget* target, IMovement* movement, const std::vect
     _state = StateOfAI::DISABLE;
 }
 
+void BasicAI::Die_Uninit() {
+    SetTurnedOn(false);
+    dead_ = true;
+}
+
 void BasicAI::SetTurnedOn(bool on) {
+    // A dying object is never switched back on (a sold tower's disable ending).
+    if (on && dead_) return;
     SetEnabled(on);
     if (on) {
         _state = myMovement ? StateOfAI::SIMPLE_MOVEMENT : StateOfAI::STAY;

@@ -22,7 +22,7 @@ class BasicAI : public engine::Component, public IUnitAI {
 public:
     // --- IUnitAI
     int Side() const override { return _side; }
-    void Die_Uninit() override { SetTurnedOn(false); }
+    void Die_Uninit() override;
     void SetSide(int side) override { _side = side; }
     void SetTurnedOn(bool on) override;
     void SetComponent(ITarget* target, IMovement* movement, const std::vector<IAttacker*>& attackers,
@@ -33,7 +33,8 @@ public:
     void SetIsWaitingForAnimationEnd(bool) override {}
     float RangeOfView() const override { return 0; }
     void SetRangeOfView(float) override {}
-    void OnSpawnEnd() override {}
+    // Only ends the dying state: a new life may switch the AI on again.
+    void OnSpawnEnd() override { dead_ = false; }
     void AddStateChangedEvent(StateChangedHandler h) override { StateChangedEvent.Add(std::move(h)); }
     void RemoveStateChangedEvent(const StateChangedHandler& h) override { StateChangedEvent.Remove(h); }
 
@@ -74,6 +75,7 @@ private:
     engine::Ref<ISpawner> mySpawner;
     float rangeOfView_ = 0;
     int _side = 0;
+    bool dead_ = false;
 };
 
 } // namespace game

@@ -160,6 +160,11 @@ TEST_F(AIVariantsTest, TheLegacyAIsStatesFollowItsInputs) {
         EXPECT_EQ(ai->state(), StateOfAI::DISABLE);
         EXPECT_FALSE(ai->Enabled());
         EXPECT_EQ(ai->CurrentTarget(), kept); // kept, no longer listened to
+        ai->SetTurnedOn(true);
+        EXPECT_NE(ai->state(), StateOfAI::DISABLE);
+        ai->Die_Uninit();
+        ai->SetTurnedOn(true);
+        EXPECT_EQ(ai->state(), StateOfAI::DISABLE) << "a dying object stays off";
     }
 }
 

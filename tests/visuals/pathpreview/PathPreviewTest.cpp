@@ -144,6 +144,46 @@ TEST_F(PathPreviewTest, EachEventPlansTheWayAgain) {
     }
 }
 
+TEST_F(PathPreviewTest, WithTheExitShownTheLoopIsStartCoreExit) {
+    Load();
+    shower->showExit = true;
+    const Vector3 exit = engine::GameObject::Find("PointOfPath_upSpawn")->transform().position();
+    StartWalk();
+    // The legs in order, each noted when the walker's destination changes.
+    std::vector<std::string> legs;
+    auto leg = [&]() -> std::string {
+        const Vector3 d = agent->destination();
+        if (Flat(d, core) < 1) return "core";
+        if (Flat(d, exit) < 1) return "exit";
+        return "?";
+    };
+    legs.push_back(leg());
+    bool restarted = false;
+    for (int i = 0; i < 1200 && legs.size() < 3; ++i) {
+        const Vector3 before = Where();
+        Step();
+        if (Flat(before, start) > 1 && Flat(Where(), start) < 0.1f) restarted = true;
+        if (!agent->pathPending() && leg() != legs.back()) legs.push_back(leg());
+    }
+    EXPECT_EQ(legs, (std::vector<std::string>{"core", "exit", "core"}));
+    EXPECT_TRUE(restarted) << "back at the start after the exit";
+    EXPECT_EQ(trail->cuts, 2) << "the gap crossed both ways without a trail";
+}
+
+TEST_F(PathPreviewTest, WithTheExitShownAReloadSendsItToTheExitUntilTheNextCheck) {
+    Load();
+    shower->showExit = true;
+    const Vector3 exit = engine::GameObject::Find("PointOfPath_upSpawn")->transform().position();
+    StartWalk();
+    Step(20);
+    Messenger<>::Broadcast(GameEvents::ReloadMovement, kQuiet);
+    StepSeconds(3);
+    EXPECT_LT(Flat(Where(), exit), 1.5f) << "it waits at the exit";
+    Messenger<float>::Broadcast(GameEvents::TimeScaleUpdate, 2.0f, kQuiet);
+    Step(1);
+    EXPECT_LT(Flat(agent->destination(), core), 1.0f) << "the check sends it on to the core";
+}
+
 TEST_F(PathPreviewTest, TwoReloadsInOneFrameRunOneReplan) {
     Load();
     StartWalk();
