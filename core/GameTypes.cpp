@@ -1,8 +1,10 @@
 #include "core/GameTypes.h"
 
+#include "battle/AttackOnVector3FSMAI.h"
 #include "battle/Attacker.h"
 #include "battle/AutoAttacker.h"
 #include "battle/Base.h"
+#include "battle/BasicAI.h"
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
 #include "battle/ModuleAttacker.h"
@@ -67,6 +69,7 @@
 #include "visuals/GaussTowerProjectile.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
+#include "visuals/PathShower.h"
 #include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
@@ -160,6 +163,8 @@ void RegisterGameTypes() {
     RegisterComponent<SimpleWatcher>("SimpleWatcher");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
+    RegisterComponent<AttackOnVector3FSMAI>("AttackOnVector3FSMAI");
+    RegisterComponent<BasicAI>("BasicAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
     RegisterComponent<ModuleAttacker>("ModuleAttacker");
@@ -175,6 +180,7 @@ void RegisterGameTypes() {
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
     RegisterComponent<DefaultUnitVisual>("DefaultUnitVisual");
+    RegisterComponent<PathShower>("PathShower");
     RegisterComponent<UnitModelData>("UnitModelData");
     RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
     RegisterComponent<CameraAutoFacing>("CameraAutoFacing");

@@ -14,14 +14,14 @@ engine::Vector3 Uniform(float s) { return engine::Vector3(s, s, s); }
 
 void DefaultUnitVisual::ActivateModel(ModelEnum model) {
     if (engine::Transform* canvas = HpCanvas.get()) canvas->SetLocalScale(Uniform(1));
-    if (UnitModelData* shown = CurrentModelData.get()) shown->gameObject()->SetActive(false);
+    UnitModelData* previous = CurrentModelData.get();
 
     struct Choice {
         UnitModelData* data;
         float canvasScale;
         float modelScale; // 0: unchanged
     };
-    Choice c{CurrentModelData.get(), 1, 0};
+    Choice c{previous, 1, 0};
     switch (model) {
     case ModelEnum::Default: c = {DefaultModel.get(), 0.8f, 0}; break;
     case ModelEnum::BigBoss: c = {BigBossModel.get(), 1.4f, 0}; break;
@@ -39,6 +39,10 @@ void DefaultUnitVisual::ActivateModel(ModelEnum model) {
     case ModelEnum::TowerOnKillDisabler: c = {TowerDisabler.get(), 1, 0}; break;
     case ModelEnum::Paladin: c = {Paladin.get(), 1, 0}; break;
     }
+    // A kind whose model is missing shows the previous model again.
+    if (!c.data) c = {previous, 1, 0};
+    // The model that stays is never switched off and on: its abilities would see a disable.
+    if (previous && previous != c.data) previous->gameObject()->SetActive(false);
     if (engine::Transform* canvas = HpCanvas.get()) canvas->SetLocalScale(Uniform(c.canvasScale));
     CurrentModelData = c.data;
     if (UnitModelData* data = c.data) {
