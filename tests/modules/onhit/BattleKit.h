@@ -47,6 +47,13 @@ protected:
         unitStats.MaxHp = maxHp;
         return TakeOutUnit();
     }
+    // Kills the unit and ends its death as a unit's view does (the test units have none), so the
+    // pool has it back.
+    void Kill(game::UnitBase* u) {
+        u->DieMotherFuckerDie();
+        Step(1, kStep);
+        u->DieEnd();
+    }
     static game::UnitTarget* Part(game::UnitBase* u) { return u->GetComponent<game::UnitTarget>(); }
     static game::Movement* Walk(game::UnitBase* u) { return u->GetComponent<game::Movement>(); }
     template <class T> static int Buffs(game::UnitBase* u) {

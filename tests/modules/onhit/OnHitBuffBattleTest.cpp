@@ -74,8 +74,7 @@ TEST_F(BuffBattle, SlowTakesItsShareLastsByCopiesAndGivesBackExactlyWhatItTook) 
         Seconds(c.lastsFor + 2 * kStep);
         EXPECT_EQ(Buffs<SlowOnHit>(u), 0);
         EXPECT_FLOAT_EQ(Walk(u)->MoveSpeed(), before);
-        u->DieMotherFuckerDie();
-        Seconds(1.1f);
+        Kill(u);
     }
 }
 
@@ -149,8 +148,7 @@ TEST_F(BuffBattle, StunAndFearRefuseEachOtherAndLeaveAnImmunity) {
         EXPECT_EQ(controls(u), 1);
         EXPECT_NEAR(Walk(u)->MoveSpeed(), speed * StunOnHit::SlowPercentage, speed * 1e-6f)
             << "a stun applies again once the immunity is over";
-        u->DieMotherFuckerDie();
-        Seconds(1.1f);
+        Kill(u);
     }
 }
 
@@ -183,8 +181,7 @@ TEST_F(BuffBattle, FearTurnsTheUnitBackAndItsPathGoesOnAfterwards) {
         start = x();
         Seconds(0.4f);
         EXPECT_GT((x() - start) * c.afterSign, 0.1f) << "on its way again";
-        u->DieMotherFuckerDie();
-        Seconds(1.1f);
+        Kill(u);
     }
 }
 
@@ -218,10 +215,14 @@ TEST_F(BuffBattle, AStripEndsOnTheUnitsDeathAndItsNextLifeStartsWithItsOwnArmour
     UnitBase* u = Unit();
     const float armour = Part(u)->Armor();
     OnHitBuff({desol}, u);
-    u->DieMotherFuckerDie();
-    Seconds(1.2f);
+    Kill(u);
     EXPECT_FLOAT_EQ(Part(u)->Armor(), armour);
     EXPECT_EQ(Buffs<DesolatorOnHit>(u), 0);
+    UnitBase* again = Unit();
+    ASSERT_EQ(again, u);
+    EXPECT_FLOAT_EQ(Part(again)->Armor(), armour);
+    OnHitBuff({desol}, again);
+    EXPECT_FLOAT_EQ(Part(again)->Armor(), armour - 25) << "stripped afresh in the new life";
 }
 
 class BurnBattle : public BuffBattle {
