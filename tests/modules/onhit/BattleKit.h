@@ -10,9 +10,14 @@
 
 #include "battle/Buff.h"
 #include "battle/Movement.h"
+#include "battle/SimpleWatcher.h"
 #include "battle/UnitTarget.h"
 #include "battle/tower/TowerKit.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "modules/ModuleFamilies.h"
+#include "visuals/AOEBurnVisual.h"
+#include "visuals/EffectMarkers.h"
+#include "visuals/EffectsVisualManager.h"
 
 namespace onhit_test {
 
@@ -42,10 +47,19 @@ protected:
         return raw;
     }
 
-    // A unit out on the path with `maxHp` (its kill reward 7), attackable.
+    // A unit out on the path with `maxHp` (its kill reward 7), attackable, with a view.
     game::UnitBase* Unit(float maxHp = 100) {
         unitStats.MaxHp = maxHp;
-        return TakeOutUnit();
+        game::UnitBase* u = TakeOutUnit();
+        // The test units come without a view; markers sit on the view and the attack point.
+        game::UnitTarget* part = Part(u);
+        if (!part->MyUnitVisual()) {
+            engine::GameObject* model = Make("Model", u->transform());
+            auto* view = Make("View", &model->transform())->AddComponent<battle_test::TestView>();
+            part->SetMyUnitVisual(view);
+            part->SetAttackPoint(view->transform());
+        }
+        return u;
     }
     // Kills the unit and ends its death as a unit's view does (the test units have none), so the
     // pool has it back.
@@ -82,6 +96,36 @@ protected:
     void NoteBank() { bankAtStart_ = bank->_energy; }
 
     void Seconds(float s) { StepSeconds(s, kStep); }
+
+    // The battle's effects manager with small marker templates and a burning pool that watches
+    // the units' side: an upright capsule of radius 1, scaled by the pool's radius.
+    game::EffectsVisualManager* MakeEffects() {
+        engine::GameObject* templates = Make("Templates");
+        templates->SetActive(false);
+        auto tpl = [&](const char* name) { return Make(name, &templates->transform()); };
+        engine::GameObject* managerObject = Make("Effects");
+        managerObject->SetActive(false);
+        auto* manager = managerObject->AddComponent<game::EffectsVisualManager>();
+        manager->BurnPrefab = tpl("Burn")->AddComponent<game::BurnEffectVisual>();
+        manager->DesolPrefab = tpl("Desol")->AddComponent<game::DesolEffectVisual>();
+        manager->StunPrefab = tpl("Stun")->AddComponent<game::StunEffectVisual>();
+        manager->FearPrefab = tpl("Fear")->AddComponent<game::FearEffectVisual>();
+        engine::GameObject* pool = tpl("Pool");
+        auto* zone = pool->AddComponent<engine::CapsuleCollider>();
+        zone->isTrigger = true;
+        zone->radius = 1;
+        zone->height = 2;
+        pool->AddComponent<game::SimpleWatcher>()->Side = this->pool->Side;
+        manager->AoeBurnPrefab = pool->AddComponent<game::AOEBurnVisual>();
+        managerObject->SetActive(true);
+        return manager;
+    }
+    // The burning pools shown now.
+    static int PoolsShown() {
+        int n = 0;
+        for (game::AOEBurnVisual* p : engine::FindObjectsOfType<game::AOEBurnVisual>()) n += p->CastBuff != nullptr;
+        return n;
+    }
 
     game::TowerBase* tower = nullptr;
 

@@ -7,9 +7,11 @@
 #include "BattleKit.h"
 #include "OnHitPartners.h"
 #include "battle/UnitBase.h"
+#include "modules/AOEBurn.h"
 #include "modules/DamageUp.h"
 #include "modules/EnergyOnHit.h"
 #include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
 
 using namespace game;
 using onhit_test::OnHitBattle;
@@ -123,6 +125,131 @@ TEST_F(OnHitModules, PercentDamagePaysItsEnergyPartnerForTheDamageItDealt) {
     // 100 dealt (10 % of 1000); the partner pays 0.5 / 1000 x 7 x min(100, HP after the hit).
     EXPECT_FLOAT_EQ(Part(u)->HP(), 900);
     EXPECT_FLOAT_EQ(EnergyMade(), 0.5f / 1000 * 7 * 100);
+}
+
+class BurningPools : public OnHitModules {
+protected:
+    void SetUp() override {
+        OnHitModules::SetUp();
+        effects = MakeEffects();
+    }
+    // A unit standing still where the pool will be.
+    UnitBase* Standing(float maxHp = 1000) {
+        UnitBase* u = Unit(maxHp);
+        Walk(u)->StopMovement();
+        return u;
+    }
+
+    AOEBurn* burnPool = Module<AOEBurn>(1, [](AOEBurn& m) {
+        m.CreationChance = 1;
+        m.Duration = 2;
+        m.DamagePercentage = 0.5f;
+        m.PoolAOE = 2;
+    });
+    AOEBurn* never = Module<AOEBurn>(2, [](AOEBurn& m) {
+        m.CreationChance = 0;
+        m.Duration = 2;
+        m.PoolAOE = 2;
+    });
+    SlowOnHit* slow = Module<SlowOnHit>(1, [](SlowOnHit& m) {
+        m.Duration = 0.1f;
+        m.SlowPercentage = 0.5f;
+    });
+    EffectsVisualManager* effects = nullptr;
+};
+
+TEST_F(BurningPools, TheChanceLeavesAPoolThatLastsItsDurationTimesTheModifier) {
+    UnitBase* u = Standing();
+    for (int i = 0; i < 20; ++i) OnHit({never}, u, 25);
+    EXPECT_EQ(PoolsShown(), 0) << "chance 0 never leaves a pool";
+    OnHit({burnPool}, u, 25, 2);
+    EXPECT_EQ(PoolsShown(), 1);
+    Seconds(3.9f);
+    EXPECT_EQ(PoolsShown(), 1) << "twice the duration with modifier 2";
+    Seconds(0.2f);
+    EXPECT_EQ(PoolsShown(), 0);
+}
+
+TEST_F(BurningPools, APoolBurnsTheUnitsInsideForAShareOfTheGunsDamage) {
+    UnitBase* u = Standing();
+    UnitBase* far = Unit(1000);
+    Walk(far)->StopMovement();
+    far->transform()->SetPosition(u->transform()->position() + engine::Vector3(0, 0, 10));
+    OnHit({burnPool}, u, 25);
+    Seconds(1);
+    EXPECT_EQ(Buffs<AOEBurn>(u), 1) << "one pool buff, refreshed every step";
+    // 25 (the gun) x 0.5 per second.
+    EXPECT_NEAR(Part(u)->HP(), 1000 - 12.5f, 12.5f * 2 * kStep);
+    EXPECT_FLOAT_EQ(Part(far)->HP(), 1000);
+    Seconds(1.1f);
+    EXPECT_EQ(Buffs<AOEBurn>(u), 0) << "gone within two steps after the pool";
+    const float hp = Part(u)->HP();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Part(u)->HP(), hp);
+}
+
+TEST_F(BurningPools, UnitsInThePoolGetTheSetsOtherHitEffects) {
+    UnitBase* u = Standing();
+    const float speed = Walk(u)->MoveSpeed();
+    tower->SetEnergy(0);
+    NoteBank();
+    // Only the pool's own hook runs, so whatever else the unit takes comes through the pool.
+    std::vector<std::string> desc;
+    std::vector<ModuleRelation> relations;
+    const auto poolHook = burnPool->CalculateEffects({burnPool, energy, percent, slow}, desc, relations);
+    poolHook(tower, Part(u), 0, 1);
+    Seconds(0.5f);
+    // Percentage damage once (10 % of 1000), then the burn of 12.5 per second.
+    EXPECT_EQ(Buffs<PercentDamage>(u), 1);
+    EXPECT_NEAR(Part(u)->HP(), 900 - 12.5f * 0.5f, 12.5f * 2 * kStep);
+    EXPECT_FLOAT_EQ(Walk(u)->MoveSpeed(), speed * 0.5f) << "slowed, and kept slowed while inside";
+    // The percentage pays 0.5 / 1000 x 7 x 100 through its partner; each burn tick pays for its own damage.
+    EXPECT_NEAR(EnergyMade(), 0.35f + 0.5f / 1000 * 7 * 12.5f * 0.5f, 0.002f);
+    Seconds(2);
+    EXPECT_FLOAT_EQ(Walk(u)->MoveSpeed(), speed) << "the slow ends after the pool";
+}
+
+TEST_F(BurningPools, AUnitDyingInThePoolRunsTheSetsKillHooksFromThePool) {
+    onhit_test::KillRecorder* killer = Module<onhit_test::KillRecorder>(1);
+    UnitBase* u = Standing();
+    std::vector<std::string> desc;
+    std::vector<ModuleRelation> relations;
+    const auto poolHook = burnPool->CalculateEffects({burnPool, killer}, desc, relations);
+    poolHook(tower, Part(u), 0, 1);
+    Seconds(0.2f);
+    EXPECT_TRUE(killer->kills->empty());
+    u->DieMotherFuckerDie(); // whatever kills it
+    Step(1, kStep);
+    ASSERT_EQ(killer->kills->size(), 1u);
+    EXPECT_EQ(killer->kills->front().tower, tower);
+    EXPECT_EQ(killer->kills->front().target, Part(u));
+    EXPECT_FLOAT_EQ(killer->kills->front().modifier, 1);
+}
+
+TEST_F(BurningPools, APoolOutlivingItsSoldTowerBurnsNothingAndEndsCleanly) {
+    onhit_test::KillRecorder* killer = Module<onhit_test::KillRecorder>(1);
+    UnitBase* u = Standing();
+    std::vector<std::string> desc;
+    std::vector<ModuleRelation> relations;
+    const auto poolHook = burnPool->CalculateEffects({burnPool, killer}, desc, relations);
+    poolHook(tower, Part(u), 0, 1);
+    Seconds(0.3f);
+    engine::Ref<TowerBase> held(tower);
+    tower->SellTower(0);
+    Seconds(0.1f);
+    ASSERT_FALSE(held);
+    const float hp = Part(u)->HP();
+    EXPECT_LT(hp, 1000);
+    UnitBase* newcomer = Standing();
+    newcomer->transform()->SetPosition(u->transform()->position());
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Part(u)->HP(), hp);
+    EXPECT_FLOAT_EQ(Part(newcomer)->HP(), 1000);
+    EXPECT_EQ(Buffs<AOEBurn>(newcomer), 0);
+    u->DieMotherFuckerDie();
+    Seconds(2);
+    EXPECT_TRUE(killer->kills->empty());
+    EXPECT_EQ(PoolsShown(), 0);
 }
 
 } // namespace

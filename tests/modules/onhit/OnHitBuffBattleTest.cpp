@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,7 +230,7 @@ class BurnBattle : public BuffBattle {
 protected:
     void SetUp() override {
         BuffBattle::SetUp();
-        effects = Make("Effects")->AddComponent<EffectsVisualManager>();
+        effects = MakeEffects();
     }
     EffectsVisualManager* effects = nullptr;
 };
@@ -291,6 +292,30 @@ TEST_F(BurnBattle, ABurnThatKillsRunsTheSetsKillHookOnceWithTheLightingModifier)
     EXPECT_EQ(killer->kills->front().tower, tower);
     EXPECT_EQ(killer->kills->front().target, Part(u));
     EXPECT_FLOAT_EQ(killer->kills->front().modifier, 0.5f);
+}
+
+TEST_F(BurnBattle, EachEffectShowsItsMarkerWhileItLasts) {
+    struct Case {
+        const char* what;
+        ModuleSet set;
+        std::function<size_t()> markers;
+        float lasts;
+    };
+    const Case cases[] = {
+        {"burn", {burn}, [&] { return effects->BurnEffectsInUse.size(); }, 4},
+        {"armour strip", {desol}, [&] { return effects->DesolEffectsInUse.size(); }, 1},
+        {"stun", {stun}, [&] { return effects->StunEffectsInUse.size(); }, 0.5f},
+        {"fear", {fear}, [&] { return effects->FearEffectsInUse.size(); }, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitBase* u = Unit(1000);
+        OnHitBuff(c.set, u);
+        EXPECT_EQ(c.markers(), 1u);
+        Seconds(c.lasts + 3 * kStep);
+        EXPECT_EQ(c.markers(), 0u);
+        Kill(u);
+    }
 }
 
 } // namespace
