@@ -252,4 +252,31 @@ TEST_F(BurningPools, APoolOutlivingItsSoldTowerBurnsNothingAndEndsCleanly) {
     EXPECT_EQ(PoolsShown(), 0);
 }
 
+class FiringTower : public tower_test::TowerScene {};
+
+TEST_F(FiringTower, TheGunRunsTheLevelsHooksBeforeTheHitsDamage) {
+    if (db) db->MyModules.clear();
+    PercentDamage percent;
+    percent.name = "PercentDamage_1";
+    percent.level = 1;
+    percent.BasePercent = 0.1f;
+    proto->MyModes = {&percent};
+    tower_test::Built b = Build();
+    Appear(b);
+    b.tower->LevelUp(); // the first slot works from level 2
+    ASSERT_EQ(b.tower->MyLevel, 2);
+    const float damage = b.gun->Damage();
+
+    UnitBase* u = TakeOutUnit();
+    auto* target = u->GetComponent<UnitTarget>();
+    std::vector<float> hp;
+    target->AddTakeDamageEvent({engine::DelegateKey{this, "hit"}, [&](int, DamageType) { hp.push_back(target->HP()); }});
+    for (int i = 0; i < 1000 && hp.size() < 3; ++i) Step(1, 0.02f);
+    ASSERT_GE(hp.size(), 3u);
+    // The first hit deals 10 % of the health it found first, then its own damage; the next only their own.
+    EXPECT_FLOAT_EQ(hp[0], 90);
+    EXPECT_FLOAT_EQ(hp[1], 90 - damage);
+    EXPECT_FLOAT_EQ(hp[2], 90 - 2 * damage);
+}
+
 } // namespace
