@@ -9,6 +9,16 @@ namespace game {
 
 using namespace tower_parts;
 
+namespace {
+
+// The line's own material; one is made for a line that has none.
+std::shared_ptr<engine::Material> OwnMaterial(engine::LineRenderer& line) {
+    if (!line.sharedMaterial()) line.SetSharedMaterial(std::make_shared<engine::Material>("lightning"));
+    return line.material();
+}
+
+} // namespace
+
 void DisruptorTowerVisual::OnAttackEvent(IAttacker* gun, engine::Vector3 /*point*/, ITarget* target,
                                          const HitCallback& callback) {
     OnAttackConnectedQueue.push_back(callback);
@@ -70,7 +80,7 @@ void DisruptorTowerVisual::Update() {
         line->SetPosition(line->positionCount() - 1, AimPoint(*target));
     }
     const float length = engine::Vector3::Distance(line->GetPosition(0), line->GetPosition(line->positionCount() - 1));
-    std::shared_ptr<engine::Material> material = line->material();
+    std::shared_ptr<engine::Material> material = OwnMaterial(*line);
     material->SetMainTextureScale(engine::Vector2(length / kTextureLength, 1));
     material->SetMainTextureOffset(material->mainTextureOffset() -
                                    engine::Vector2(kTextureScroll * engine::Time::deltaTime(), 0));
@@ -94,7 +104,7 @@ void DisruptorTowerVisual::SetUpEffects() {
     engine::Transform* holder = towerObject ? &towerObject->transform() : transform();
     LightningBall = &CopyOf(*row.ball, holder, "lightning ball")->transform();
     tempLighting = &CopyOf(*row.decoration, holder, "lightning decoration")->transform();
-    if (engine::LineRenderer* line = lightning.get()) line->material()->SetMainTexture(*row.texture);
+    if (engine::LineRenderer* line = lightning.get()) OwnMaterial(*line)->SetMainTexture(*row.texture);
     lightningExplosion = CopyOf(*row.burst, holder, "lightning burst");
 
     LightningBall->SetLocalPosition(engine::Vector3(0, 5.4f, 0));
