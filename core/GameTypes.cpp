@@ -78,6 +78,11 @@
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/EnergyOnHitVisualEffect.h"
 #include "visuals/GaussTowerProjectile.h"
+#include "visuals/DisruptorTowerVisual.h"
+#include "visuals/GatlingData.h"
+#include "visuals/GatlingTowerVisual.h"
+#include "visuals/LaserTowerVisual.h"
+#include "visuals/MortarTowerVisual.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/PathShower.h"
@@ -208,6 +213,11 @@ void RegisterGameTypes() {
     RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
     RegisterComponent<TowerVisual>("TowerVisual");
     RegisterComponent<ModelData>("ModelData");
+    RegisterComponent<LaserTowerVisual>("LaserTowerVisual");
+    RegisterComponent<DisruptorTowerVisual>("DisruptorTowerVisual");
+    RegisterComponent<GatlingData>("GatlingData");
+    RegisterComponent<GatlingTowerVisual>("GatlingTowerVisual");
+    RegisterComponent<MortarTowerVisual>("MortarTowerVisual");
     RegisterComponent<HPBarController>("HPBarController");
     RegisterComponent<ChargeVisual>("ChargeVisual");
     RegisterComponent<MaintainRotation>("MaintainRotation");
