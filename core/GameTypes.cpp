@@ -6,6 +6,7 @@
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
 #include "battle/Movement.h"
+#include "battle/ObjectAssemblyObject.h"
 #include "battle/TowerAI.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
@@ -132,6 +133,7 @@ void RegisterGameTypes() {
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
     RegisterComponent<SimpleWatcher>("SimpleWatcher");
+    RegisterComponent<ObjectAssemblyObject>("ObjectAssemblyObject");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
