@@ -11,6 +11,7 @@
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/ShieldActivator.h"
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
@@ -133,6 +134,7 @@ void RegisterGameTypes() {
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
     RegisterComponent<SimpleWatcher>("SimpleWatcher");
+    RegisterComponent<ShieldActivator>("ShieldActivator");
     RegisterComponent<ObjectAssemblyObject>("ObjectAssemblyObject");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");

@@ -11,6 +11,11 @@ engine::Ref<EffectsVisualManager> link;
 EffectsVisualManager* EffectsVisualManager::Link() { return link.get(); }
 
 void EffectsVisualManager::ShowCrit(engine::GameObject* /*view*/) {}
+void EffectsVisualManager::AddRocketDisableVisual(RocketDisabler* /*rd*/, StaticBase* /*tb*/, float /*radius*/) {}
+void EffectsVisualManager::RemoveRocketDisableVisual(RocketDisabler* /*rd*/, StaticBase* /*tb*/) {}
+void EffectsVisualManager::RemoveOwnRocketDisableVisual(RocketDisabler* /*rd*/, StaticBase* /*tb*/) {}
+void EffectsVisualManager::ShowShortDisable(engine::Vector3 /*start*/, engine::Vector3 /*finish*/) {}
+void EffectsVisualManager::DoPaladinEfect(engine::Transform* /*unitTransform*/) {}
 
 void EffectsVisualManager::Awake() { link = this; }
 

@@ -3,12 +3,17 @@
 // views and the battle objects ask for. Only the entry points the views use so
 // far are here; the pools come with the effects themselves.
 #include "engine/object/Component.h"
+#include "engine/util/Math.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 namespace game {
+
+class RocketDisabler;
+class StaticBase;
 
 class EffectsVisualManager : public engine::Component {
 public:
@@ -17,6 +22,13 @@ public:
 
     // Shows the critical-hit text at a view's object. Empty until the pooled labels exist.
     virtual void ShowCrit(engine::GameObject* view);
+
+    // Disabler arcs and the shield flash; empty until the effects themselves exist.
+    void AddRocketDisableVisual(RocketDisabler* rd, StaticBase* tb, float radius);
+    void RemoveRocketDisableVisual(RocketDisabler* rd, StaticBase* tb);
+    void RemoveOwnRocketDisableVisual(RocketDisabler* rd, StaticBase* tb);
+    void ShowShortDisable(engine::Vector3 start, engine::Vector3 finish);
+    void DoPaladinEfect(engine::Transform* unitTransform);
 
     void Awake() override;
     void OnDestroy() override;
