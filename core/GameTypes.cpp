@@ -5,9 +5,11 @@
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
+#include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
 #include "battle/ObjectAssemblyObject.h"
 #include "battle/TowerAI.h"
+#include "battle/TowerBase.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
@@ -15,6 +17,11 @@
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
+#include "level/DropArea.h"
+#include "level/EnergyGenerator.h"
+#include "level/EnergyGeneratorView.h"
+#include "level/PathPoint.h"
+#include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
@@ -140,6 +147,15 @@ void RegisterGameTypes() {
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
+    RegisterComponent<ModuleAttacker>("ModuleAttacker");
+    RegisterComponent<TowerBase>("TowerBase");
+
+    // Level play: energy, build spots, tower taps.
+    RegisterComponent<EnergyGenerator>("EnergyGenerator");
+    RegisterComponent<EnergyGeneratorView>("EnergyGeneratorView");
+    RegisterComponent<PathPoint>("PathPoint");
+    RegisterComponent<DropArea>("DropArea");
+    RegisterComponent<TowerClick>("TowerClick");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");

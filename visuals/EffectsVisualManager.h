@@ -14,6 +14,7 @@ namespace game {
 
 class RocketDisabler;
 class StaticBase;
+class TowerBase;
 
 class EffectsVisualManager : public engine::Component {
 public:
@@ -22,6 +23,10 @@ public:
 
     // Shows the critical-hit text at a view's object. Empty until the pooled labels exist.
     virtual void ShowCrit(engine::GameObject* view);
+    // The tower's energy gauge, made on first use, shows `startValue`. Empty until the gauges exist.
+    virtual void SetEnergyOnHitEffect(TowerBase* t, float startValue);
+    // Gives the tower's gauge back to the pool. Empty until the gauges exist.
+    virtual void RemoveEnergyOnHit(TowerBase* t);
 
     // Disabler arcs and the shield flash; empty until the effects themselves exist.
     void AddRocketDisableVisual(RocketDisabler* rd, StaticBase* tb, float radius);
