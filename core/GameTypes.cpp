@@ -13,7 +13,9 @@
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/RocketDisabler.h"
 #include "battle/ShieldActivator.h"
+#include "battle/TowerDisableOnKill.h"
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
@@ -142,6 +144,8 @@ void RegisterGameTypes() {
     RegisterComponent<UnitBase>("UnitBase");
     RegisterComponent<SimpleWatcher>("SimpleWatcher");
     RegisterComponent<ShieldActivator>("ShieldActivator");
+    RegisterComponent<RocketDisabler>("RocketDisabler");
+    RegisterComponent<TowerDisableOnKill>("TowerDisableOnKill");
     RegisterComponent<ObjectAssemblyObject>("ObjectAssemblyObject");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
