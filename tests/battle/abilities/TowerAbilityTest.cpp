@@ -117,6 +117,18 @@ TEST_F(TowerAbilityTest, ARocketTowerStaysOffWhileSeenAndComesBackWithinTwoSteps
     EXPECT_TRUE(BuffsOf<RocketDisabler>(rocket).empty());
 }
 
+TEST_F(TowerAbilityTest, TwoDisablersSeeingOneTowerGiveItOneBuff) {
+    Built rocket = BuildAs("Rocket", {0, 0, 0});
+    MakeDisabler({2, 0, 0});
+    RocketDisabler* second = MakeDisabler({-2, 0, 0});
+    Step(10, kStep);
+    EXPECT_EQ(BuffsOf<RocketDisabler>(rocket).size(), 1u);
+    EXPECT_TRUE(Off(rocket));
+    second->gameObject()->SetActive(false);
+    Step(10, kStep);
+    EXPECT_TRUE(Off(rocket)) << "the first still holds it";
+}
+
 TEST_F(TowerAbilityTest, OnlySpawnedRocketTowersAreDisabled) {
     Built gatling = BuildAs("Gatling", {0, 0, 0});
     Built building = BuildAs("Rocket", {0, 0, 2}, false);
