@@ -27,7 +27,6 @@ public:
     void RemoveUnitPassed(const PassedHandler& h) { UnitPassed.Remove(h); }
     // Forgets the tracked objects and their death subscriptions and drops every UnitPassed handler.
     void Clear();
-    bool Tracks(const IBaseControl* unit) const;
 
     void Awake() override;
     // A disabled collider loses its contacts without exits, so the list would go stale.

@@ -9,11 +9,15 @@
 #include "battle/FSMAI.h"
 #include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
+#include "battle/ObjectAssemblyObject.h"
 #include "battle/TowerAI.h"
 #include "battle/TowerBase.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/RocketDisabler.h"
+#include "battle/ShieldActivator.h"
+#include "battle/TowerDisableOnKill.h"
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
@@ -188,6 +192,10 @@ void RegisterGameTypes() {
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
     RegisterComponent<SimpleWatcher>("SimpleWatcher");
+    RegisterComponent<ShieldActivator>("ShieldActivator");
+    RegisterComponent<RocketDisabler>("RocketDisabler");
+    RegisterComponent<TowerDisableOnKill>("TowerDisableOnKill");
+    RegisterComponent<ObjectAssemblyObject>("ObjectAssemblyObject");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<AttackOnVector3FSMAI>("AttackOnVector3FSMAI");
