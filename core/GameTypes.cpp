@@ -32,6 +32,10 @@
 #include "core/Upgrade.h"
 #include "engine/content/Register.h"
 #include "core/PrototypeData.h"
+#include "modules/AOEDamageOnKill.h"
+#include "modules/AOEKnockBackOnKill.h"
+#include "modules/AOESlowOnKill.h"
+#include "modules/AOEStunOnKill.h"
 #include "modules/AOEUp.h"
 #include "modules/AttackSpeedHeatUp.h"
 #include "modules/AttackSpeedUp.h"
@@ -40,7 +44,9 @@
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/EmptyModule.h"
+#include "modules/EnergyOnKill.h"
 #include "modules/LevelUp.h"
+#include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
 #include "visuals/BasicMeleeVisual.h"
@@ -56,7 +62,9 @@
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
 #include "visuals/decoration/SimpleDecoration.h"
+#include "modules/Overkill.h"
 #include "modules/Prototype.h"
+#include "modules/RaiseDead.h"
 #include "modules/RangeHeatUp.h"
 #include "modules/RangeUp.h"
 #include "modules/Recycle.h"
@@ -97,6 +105,14 @@ void RegisterGameTypes() {
     RegisterAsset<AttackSpeedHeatUp>("AttackSpeedHeatUp");
     RegisterAsset<DamageHeatUp>("DamageHeatUp");
     RegisterAsset<RangeHeatUp>("RangeHeatUp");
+    RegisterAsset<EnergyOnKill>("EnergyOnKill");
+    RegisterAsset<Overkill>("Overkill");
+    RegisterAsset<LivesUpOnKill>("LivesUpOnKill");
+    RegisterAsset<RaiseDead>("RaiseDead");
+    RegisterAsset<AOEDamageOnKill>("AOEDamageOnKill");
+    RegisterAsset<AOESlowOnKill>("AOESlowOnKill");
+    RegisterAsset<AOEStunOnKill>("AOEStunOnKill");
+    RegisterAsset<AOEKnockBackOnKill>("AOEKnockBackOnKill");
     RegisterAsset<DataAssetDatabase>("DataAssetDatabase");
 
     // Tower prototypes.
