@@ -1,0 +1,162 @@
+// On-kill modules: values and texts within a set (copies, partners, mirrors),
+// the unfinished class, and the souls a kill gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <typeindex>
+#include <vector>
+
+#include "BattleKit.h"
+#include "engine/util/Random.h"
+#include "modules/EnergyOnKill.h"
+#include "modules/LevelUp.h"
+#include "modules/LivesUpOnKill.h"
+#include "modules/Mirror.h"
+#include "modules/Overkill.h"
+#include "modules/RaiseDead.h"
+
+using namespace game;
+
+namespace {
+
+class OnKill : public onkill_test::KillBattle {
+protected:
+    EnergyOnKill* eok = Module<EnergyOnKill>(1, [](EnergyOnKill& m) {
+        m.EnergyIncrease = 0.25f;
+        m.AddOnCost = 0.1f;
+        m.EnergyOnHitBonus = {0.05f, 0.1f};
+    });
+    // A copy whose own SelfStackPercent differs: only the first entry's counts.
+    EnergyOnKill* eok2 = Module<EnergyOnKill>(2, [](EnergyOnKill& m) {
+        m.EnergyIncrease = 0.4f;
+        m.SelfStackPercent = 1;
+    });
+    Overkill* ok = Module<Overkill>(1, [](Overkill& m) {
+        m.EnergyIncrease = 1;
+        m.AddOnCost = 0.2f;
+    });
+    Overkill* ok2 = Module<Overkill>(2, [](Overkill& m) { m.EnergyIncrease = 0.5f; });
+    LivesUpOnKill* lu = Module<LivesUpOnKill>(1, [](LivesUpOnKill& m) { m.LivesPerKill = 1.25f; });
+    LivesUpOnKill* lu2 = Module<LivesUpOnKill>(2, [](LivesUpOnKill& m) { m.LivesPerKill = 0.5f; });
+    RaiseDead* rd = Module<RaiseDead>(1);
+    Mirror* mirror = Module<Mirror>(1);
+    LevelUp* up = Module<LevelUp>(1, [](LevelUp& m) { m.LevelUpVal = 1; });
+
+    template <class T> static std::string Text(const T* m, const ModuleSet& set,
+                                               std::vector<ModuleRelation>* relations = nullptr) {
+        std::vector<std::string> desc;
+        std::vector<ModuleRelation> rel;
+        m->CalculateEffects(set, desc, rel);
+        if (relations) *relations = rel;
+        return desc.size() == 1 ? desc[0] : "<" + std::to_string(desc.size()) + " texts>";
+    }
+};
+
+using R = std::tuple<std::type_index, std::type_index, bool>;
+template <class A, class B> R Rel(bool positive) { return R(typeid(A), typeid(B), positive); }
+std::vector<R> Plain(const std::vector<ModuleRelation>& rel) {
+    std::vector<R> out;
+    for (const auto& r : rel) out.emplace_back(r.First, r.Second, r.Third);
+    return out;
+}
+
+TEST_F(OnKill, TextsShowCopiesPartnersAndMirrors) {
+    struct Case {
+        const char* what;
+        const ModulePrototype* module;
+        ModuleSet set;
+        std::string text;
+        std::vector<R> relations;
+    };
+    const std::vector<Case> cases = {
+        {"EnergyOnKill alone", eok, {eok}, "EnergyOnKill\nEnergyIncrease:0.25\n\n\nAddOnCost:0.1", {}},
+        {"a copy adds its value x the first entry's SelfStackPercent", eok, {eok, eok2},
+         "EnergyOnKill\nEnergyIncrease:0.25:0.2|EnergyOnKill\n\n\nAddOnCost:0.1",
+         {Rel<EnergyOnKill, EnergyOnKill>(false)}},
+        {"the lower slot calculates", eok2, {eok2, eok},
+         "EnergyOnKill\nEnergyIncrease:0.4:0.25|EnergyOnKill\n\n\nAddOnCost:0.1",
+         {Rel<EnergyOnKill, EnergyOnKill>(false)}},
+        {"a mirror is a copy, an Overkill a partner with its whole value", eok, {eok, mirror, ok},
+         "EnergyOnKill\nEnergyIncrease:0.25:0.125|Mirror:1|Overkill\n\n\nAddOnCost:0.2",
+         {Rel<EnergyOnKill, EnergyOnKill>(false), Rel<EnergyOnKill, Overkill>(true)}},
+        {"for Overkill the mirror of an EnergyOnKill is a partner", ok, {eok, mirror, ok},
+         "Overkill\nEnergyIncrease:1:0.25|EnergyOnKill:0.25|Mirror\n\n\nAddOnCost:0.2",
+         {Rel<Overkill, EnergyOnKill>(true), Rel<Overkill, EnergyOnKill>(true)}},
+        {"Overkill copies", ok, {ok, ok2}, "Overkill\nEnergyIncrease:1:0.25|Overkill\n\n\nAddOnCost:0.2",
+         {Rel<Overkill, Overkill>(false)}},
+        {"a level raiser", eok, {up, eok}, "EnergyOnKill\nEnergyIncrease:0.25\n|LevelUp|LevelUp\n\nAddOnCost:0.1", {}},
+        {"LivesUpOnKill copies, no relations, no cost", lu, {lu, lu2, eok},
+         "LivesUpOnKill\nLivesPerKill:1.25:0.25|LivesUpOnKill\n\n\n", {}},
+        {"RaiseDead is its class line", rd, {rd, eok}, "RaiseDead\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> desc;
+        std::vector<ModuleRelation> rel;
+        As<OnKillModule>(c.module)->CalculateEffects(c.set, desc, rel);
+        ASSERT_EQ(desc.size(), 1u);
+        EXPECT_EQ(desc[0], c.text);
+        EXPECT_EQ(Plain(rel), c.relations);
+    }
+}
+
+TEST_F(OnKill, TheFamilyGivesOneHookPerClassAndNoneForRaiseDead) {
+    EXPECT_FALSE(OnKillModule::SumEffects({rd}).Present());
+    EXPECT_FALSE(OnKillModule::SumEffects({mirror, up}).Present());
+    EXPECT_TRUE(OnKillModule::SumEffects({rd, lu}).Present());
+    std::vector<std::string> desc;
+    std::vector<ModuleRelation> rel;
+    EXPECT_FALSE(rd->CalculateEffects({rd}, desc, rel));
+    EXPECT_TRUE(rel.empty());
+}
+
+TEST_F(OnKill, LivesPerKillGiveTheWholePartForSureAndTheFractionAsAChance) {
+    battle_test::Unit dead = Enemy(0);
+    struct Case {
+        const char* what;
+        ModuleSet set;
+        int kills;
+        int least, most; // souls over all kills
+    };
+    LivesUpOnKill* two = Module<LivesUpOnKill>(3, [](LivesUpOnKill& m) { m.LivesPerKill = 2; });
+    LivesUpOnKill* none = Module<LivesUpOnKill>(4, [](LivesUpOnKill& m) { m.LivesPerKill = 0; });
+    const Case cases[] = {
+        {"two for sure", {two}, 5, 10, 10},
+        {"none", {none}, 5, 0, 0},
+        {"1.25: one for sure and one more in about a quarter of kills", {lu}, 400, 400 + 60, 400 + 140},
+        {"0.5: one in about half of kills", {lu2}, 400, 150, 250},
+        // The modifier plays no part: a splash or critical kill gives the same souls.
+        {"a copy raises the chance: 1.25 + 0.25", {lu, lu2}, 400, 400 + 150, 400 + 250},
+    };
+    engine::Random::InitState(17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OnKillHook hook = OnKillModule::SumEffects(c.set);
+        souls = 0;
+        for (int i = 0; i < c.kills; ++i) hook.Raise(nullptr, dead.target, i % 2 ? 0.2f : 3.0f);
+        EXPECT_GE(souls, c.least);
+        EXPECT_LE(souls, c.most);
+    }
+}
+
+TEST_F(OnKill, AHookKeepsItsValuesAfterTheAssetIsCalculatedForAnotherSet) {
+    battle_test::Unit dead = Enemy(0);
+    LivesUpOnKill* one = Module<LivesUpOnKill>(3, [](LivesUpOnKill& m) { m.LivesPerKill = 1; });
+    LivesUpOnKill* three = Module<LivesUpOnKill>(4, [](LivesUpOnKill& m) {
+        m.LivesPerKill = 2;
+        m.SelfStackPercent = 1;
+    });
+    const OnKillHook live = OnKillModule::SumEffects({one});
+    // Another tower's level, a preview or a description of a set where `one` has a copy.
+    const OnKillHook other = OnKillModule::SumEffects({one, three});
+    Text(one, {one, three});
+    souls = 0;
+    live.Raise(nullptr, dead.target, 1);
+    EXPECT_EQ(souls, 1);
+    souls = 0;
+    other.Raise(nullptr, dead.target, 1);
+    EXPECT_EQ(souls, 2); // 1 + 2 x the first entry's SelfStackPercent 0.5
+}
+
+} // namespace
