@@ -5,13 +5,21 @@
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
+#include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
 #include "battle/TowerAI.h"
+#include "battle/TowerBase.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
+#include "level/DropArea.h"
+#include "level/EnergyGenerator.h"
+#include "level/EnergyGeneratorView.h"
+#include "level/PathPoint.h"
+#include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
@@ -19,6 +27,11 @@
 #include "battle/ViewRelay.h"
 #include "core/AnaliticsManager.h"
 #include "core/AudioManager.h"
+#include "core/ClearStart.h"
+#include "core/DataHolder.h"
+#include "core/InventoryHolder.h"
+#include "core/MyAssetStaticManager.h"
+#include "core/SetPlayerData.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
 #include "core/Element.h"
@@ -52,12 +65,16 @@
 #include "visuals/BasicMeleeVisual.h"
 #include "visuals/CameraAutoFacing.h"
 #include "visuals/DefaultUnitVisual.h"
+#include "visuals/AOEBurnVisual.h"
+#include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
+#include "visuals/EnergyOnHitVisualEffect.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
+#include "visuals/VisualEffect.h"
 #include "visuals/WorldLabels.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
@@ -119,6 +136,14 @@ void RegisterGameTypes() {
     RegisterRecord<PrototypeData>("PrototypeData");
     RegisterComponent<Prototype>("Prototype");
 
+    // The player's stores and the scene's asset registry.
+    RegisterRecord<InventorySerializableItem>("InventorySerializableItem");
+    RegisterComponent<DataHolder>("DataHolder");
+    RegisterComponent<InventoryHolder>("InventoryHolder");
+    RegisterComponent<MyAssetStaticManager>("MyAssetStaticManager");
+    RegisterComponent<ClearStart>("ClearStart");
+    RegisterComponent<SetPlayerData>("SetPlayerData");
+
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
     RegisterComponent<AudioManager>("AudioManager");
@@ -146,10 +171,20 @@ void RegisterGameTypes() {
     RegisterComponent<FSMAI>("FSMAI");
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
+    RegisterComponent<SimpleWatcher>("SimpleWatcher");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
+    RegisterComponent<ModuleAttacker>("ModuleAttacker");
+    RegisterComponent<TowerBase>("TowerBase");
+
+    // Level play: energy, build spots, tower taps.
+    RegisterComponent<EnergyGenerator>("EnergyGenerator");
+    RegisterComponent<EnergyGeneratorView>("EnergyGeneratorView");
+    RegisterComponent<PathPoint>("PathPoint");
+    RegisterComponent<DropArea>("DropArea");
+    RegisterComponent<TowerClick>("TowerClick");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
@@ -164,6 +199,13 @@ void RegisterGameTypes() {
     RegisterComponent<MaintainRotation>("MaintainRotation");
     RegisterComponent<MoveObjectScript>("MoveObjectScript");
     RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
+    RegisterComponent<BurnEffectVisual>("BurnEffectVisual");
+    RegisterComponent<DesolEffectVisual>("DesolEffectVisual");
+    RegisterComponent<StunEffectVisual>("StunEffectVisual");
+    RegisterComponent<FearEffectVisual>("FearEffectVisual");
+    RegisterComponent<EnergyOnHitVisualEffect>("EnergyOnHitVisualEffect");
+    RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
+    RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
     RegisterComponent<SpinOverTime>("SpinOverTime");

@@ -1,0 +1,7 @@
+#include "visuals/EnergyOnHitVisualEffect.h"
+
+namespace game {
+
+void EnergyOnHitVisualEffect::SetValue(float) {}
+
+} // namespace game
