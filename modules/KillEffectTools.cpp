@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "battle/ITarget.h"
+#include "battle/TowerBase.h"
 #include "battle/UnitBase.h"
 #include "battle/UnitTarget.h"
 #include "engine/object/GameObject.h"
+#include "visuals/EffectsVisualManager.h"
 
 namespace game {
 
@@ -18,11 +20,12 @@ int KillReward(const ITarget* target) {
 
 float KillPayment(float v) { return v < 1 ? 1.0f : std::ceil(v); }
 
-// The tower entity's energy bank, element and modules arrive with the tower entity.
-void PayTowerEnergy(TowerBase*, float) {}
-ElementType TowerElement(const TowerBase*) { return ElementType::None; }
-Base* TowerAsBase(TowerBase*) { return nullptr; }
-ModuleSet TowerModes(const TowerBase*) { return {}; }
+void PayTowerEnergy(TowerBase* tower, float amount) {
+    if (tower) tower->SetEnergy(tower->Energy() + amount);
+}
+ElementType TowerElement(const TowerBase* tower) { return tower ? tower->MyElement() : ElementType::None; }
+Base* TowerAsBase(TowerBase* tower) { return tower; }
+ModuleSet TowerModes(const TowerBase* tower) { return tower ? tower->MyModes : ModuleSet{}; }
 
 void DealSplashDamage(const TowerBase* tower, ITarget* target, float amount) {
     if (auto* unit = dynamic_cast<UnitTarget*>(target))
@@ -33,9 +36,17 @@ void DealSplashDamage(const TowerBase* tower, ITarget* target, float amount) {
 
 bool IsModuleClass(const ModulePrototype& m, std::string_view className) { return m.SpriteName() == className; }
 
-// The burst and the markers arrive with the effects manager's pools.
-void ShowSplashBurst(engine::Vector3, ElementType, const ModuleSet&, float) {}
-void ShowStun(ITarget*) {}
-void HideStun(ITarget*) {}
+void ShowSplashBurst(engine::Vector3 position, ElementType element, const ModuleSet& modes, float radius) {
+    if (EffectsVisualManager* fx = EffectsVisualManager::Link())
+        fx->ShowEffect(position, EffectType::AOEOnKill, element, modes, radius);
+}
+
+void ShowStun(ITarget* target) {
+    if (EffectsVisualManager* fx = EffectsVisualManager::Link()) fx->AddStunVisual(target);
+}
+
+void HideStun(ITarget* target) {
+    if (EffectsVisualManager* fx = EffectsVisualManager::Link()) fx->RemoveStunVisual(target);
+}
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "modules/RaiseDead.h"
 
 using namespace game;
+using onkill_test::Enemy;
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(OnKill, TheFamilyGivesOneHookPerClassAndNoneForRaiseDead) {
 }
 
 TEST_F(OnKill, LivesPerKillGiveTheWholePartForSureAndTheFractionAsAChance) {
-    battle_test::Unit dead = Enemy(0);
+    Enemy dead = MakeEnemy(0);
     struct Case {
         const char* what;
         ModuleSet set;
@@ -133,15 +134,15 @@ TEST_F(OnKill, LivesPerKillGiveTheWholePartForSureAndTheFractionAsAChance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const OnKillHook hook = OnKillModule::SumEffects(c.set);
-        souls = 0;
+        *souls = 0;
         for (int i = 0; i < c.kills; ++i) hook.Raise(nullptr, dead.target, i % 2 ? 0.2f : 3.0f);
-        EXPECT_GE(souls, c.least);
-        EXPECT_LE(souls, c.most);
+        EXPECT_GE(*souls, c.least);
+        EXPECT_LE(*souls, c.most);
     }
 }
 
 TEST_F(OnKill, AHookKeepsItsValuesAfterTheAssetIsCalculatedForAnotherSet) {
-    battle_test::Unit dead = Enemy(0);
+    Enemy dead = MakeEnemy(0);
     LivesUpOnKill* one = Module<LivesUpOnKill>(3, [](LivesUpOnKill& m) { m.LivesPerKill = 1; });
     LivesUpOnKill* three = Module<LivesUpOnKill>(4, [](LivesUpOnKill& m) {
         m.LivesPerKill = 2;
@@ -151,12 +152,54 @@ TEST_F(OnKill, AHookKeepsItsValuesAfterTheAssetIsCalculatedForAnotherSet) {
     // Another tower's level, a preview or a description of a set where `one` has a copy.
     const OnKillHook other = OnKillModule::SumEffects({one, three});
     Text(one, {one, three});
-    souls = 0;
+    *souls = 0;
     live.Raise(nullptr, dead.target, 1);
-    EXPECT_EQ(souls, 1);
-    souls = 0;
+    EXPECT_EQ(*souls, 1);
+    *souls = 0;
     other.Raise(nullptr, dead.target, 1);
-    EXPECT_EQ(souls, 2); // 1 + 2 x the first entry's SelfStackPercent 0.5
+    EXPECT_EQ(*souls, 2); // 1 + 2 x the first entry's SelfStackPercent 0.5
+}
+
+TEST_F(OnKill, TheGunsKillPaysEnergyOnAKillToExactlyZeroOnly) {
+    LivesUpOnKill* two = Module<LivesUpOnKill>(3, [](LivesUpOnKill& m) { m.LivesPerKill = 2; });
+    struct Case {
+        const char* what;
+        ModuleSet modules;
+        float hp;      // the unit's health and maximum health
+        float damage;  // the gun's damage
+        float percentage;
+        float energy;  // paid to the tower
+        int souls;
+    };
+    const Case cases[] = {
+        {"EnergyOnKill: 0.25 x 10 = 2.5 pays 3", {eok}, 100, 100, 1, 3, 0},
+        {"EnergyOnKill with a small share: 0.5 pays at least 1", {eok}, 100, 500, 0.2f, 1, 0},
+        {"a hit that leaves 1 health kills nothing", {eok, two}, 100, 99, 1, 0, 0},
+        {"Overkill: 30 beyond 200 health x 1 / 200 x 10 = 1.5 pays 2", {ok}, 200, 230, 1, 2, 0},
+        {"Overkill without excess damage pays 1", {ok}, 200, 200, 1, 1, 0},
+        {"partners: 1.25 x 10 pays 13, 30 x 1.25 / 200 x 10 pays 2", {eok, ok}, 200, 230, 1, 15, 0},
+        {"a copy: (0.25 + 0.4 x 0.5) x 10 = 4.5 pays 5", {eok, eok2}, 100, 100, 1, 5, 0},
+        {"souls on a kill", {two}, 100, 100, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tower_test::Built b = TowerWith(c.modules);
+        Enemy e = MakeEnemy(0, c.hp);
+        ResetEarned(b);
+        *souls = 0;
+        b.gun->RawAttack(c.damage, e.target, c.percentage);
+        EXPECT_FLOAT_EQ(Earned(b), c.energy);
+        EXPECT_EQ(*souls, c.souls);
+        // A unit already dead pays nothing more.
+        if (e.hp() <= 0) {
+            b.gun->RawAttack(c.damage, e.target, c.percentage);
+            EXPECT_FLOAT_EQ(Earned(b), c.energy);
+        }
+        engine::Destroy(b.tower->gameObject());
+        engine::Destroy(e.go);
+        spot->SetAvailiable(true);
+        Step(1, 0.02f);
+    }
 }
 
 } // namespace
