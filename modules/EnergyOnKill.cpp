@@ -26,6 +26,9 @@ OnKillHook::Handler EnergyOnKill::CalculateEffects(const ModuleSet& modules, std
         } else if (const Overkill* partner = As<Overkill>(&mode)) {
             amount = partner->EnergyIncrease; // whole: no bonus array, no SelfStackPercent
             calc.Relate<Overkill>(true);
+        } else if (IsModuleClass(mode, "EnergyOnHit")) {
+            amount = calc.Bonus(EnergyOnHitBonus, "EnergyOnHitBonus", mode);
+            calc.Relate(ClassOf(mode), true);
         } else {
             return;
         }

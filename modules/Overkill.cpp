@@ -29,6 +29,9 @@ OnKillHook::Handler Overkill::CalculateEffects(const ModuleSet& modules, std::ve
         } else if (const EnergyOnKill* partner = As<EnergyOnKill>(&mode)) {
             amount = partner->EnergyIncrease; // whole: no bonus array, no SelfStackPercent
             calc.Relate<EnergyOnKill>(true);
+        } else if (IsModuleClass(mode, "EnergyOnHit")) {
+            amount = calc.Bonus(EnergyOnHitBonus, "EnergyOnHitBonus", mode);
+            calc.Relate(ClassOf(mode), true);
         } else {
             return;
         }
