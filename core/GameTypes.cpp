@@ -66,9 +66,11 @@
 #include "visuals/CameraAutoFacing.h"
 #include "visuals/DefaultUnitVisual.h"
 #include "visuals/AOEBurnVisual.h"
+#include "visuals/ArcScript.h"
 #include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/EnergyOnHitVisualEffect.h"
+#include "visuals/GaussTowerProjectile.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/TowerVisual.h"
@@ -206,6 +208,8 @@ void RegisterGameTypes() {
     RegisterComponent<EnergyOnHitVisualEffect>("EnergyOnHitVisualEffect");
     RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
     RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
+    RegisterComponent<GaussTowerProjectile>("GaussTowerProjectile");
+    RegisterComponent<ArcScript>("ArcScript");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
     RegisterComponent<SpinOverTime>("SpinOverTime");

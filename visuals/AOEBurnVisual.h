@@ -5,6 +5,8 @@
 // unit stays inside. The zone is a SimpleWatcher beside it.
 #include <functional>
 
+#include "battle/IBaseControl.h"
+#include "battle/SimpleWatcher.h"
 #include "engine/loop/Routine.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -13,7 +15,6 @@
 namespace game {
 
 class ITarget;
-class SimpleWatcher;
 
 // The per-unit action of a burning pool.
 using TargetAction = std::function<void(ITarget* target)>;
@@ -34,9 +35,14 @@ public:
     void Awake() override;
     void FixedUpdate() override;
 
-    template <class V> void Fields(V& v) { v("mCollider", mCollider); }
+    template <class V> void Fields(V& v) {
+        v("mWatcher", mWatcher);
+        v("mCollider", mCollider);
+    }
 
 private:
+    void FindParts();
+    void OnUnitPassed(IBaseControl* unit, bool entered);
     engine::Routine DeactivateAfter(float seconds);
 };
 

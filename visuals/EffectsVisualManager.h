@@ -57,8 +57,8 @@ public:
     static constexpr float kMortarSpeed = 10.0f;
     static constexpr float kBulletSpeed = 50.0f;
 
-    // The live manager of the battle scene; none outside a battle scene. The first manager
-    // keeps the link; a later one removes itself while the first exists.
+    // The live manager of the battle scene; none outside a battle scene or once it is being
+    // destroyed. The first manager keeps the link; a later one removes itself while the first exists.
     static EffectsVisualManager* Link();
 
     // --- templates (editor data). The by-element lists are indexed by ElementType.
@@ -228,6 +228,13 @@ private:
 
     // The beam pass of the per-frame step.
     void DrawBeams();
+    // Chain-attack objects from their pools, or new from the element's template; none without one.
+    engine::LineRenderer* TakeLaserLine(ElementType element);
+    engine::GameObject* TakeLaserEnd(ElementType element);
+    engine::LineRenderer* TakeLightningLine(ElementType element);
+    engine::GameObject* TakeBullet(ElementType element);
+    engine::GameObject* TakeMortarShell(ElementType element);
+    GaussTowerProjectile* TakeGaussSlug();
     engine::Routine ReturnPaladin(engine::Ref<engine::GameObject> flash);
     engine::Routine ShortDisable(engine::Vector3 start, engine::Vector3 finish);
 
