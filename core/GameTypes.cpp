@@ -62,6 +62,17 @@
 #include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+// On-hit and on-hit buff modules.
+#include "modules/AOEBurn.h"
+#include "modules/Burn.h"
+#include "modules/DesolatorOnHit.h"
+#include "modules/EnergyOnHit.h"
+#include "modules/Fear.h"
+#include "modules/Infest.h"
+#include "modules/KnockBackOnHit.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
 #include "visuals/BasicMeleeVisual.h"
 #include "visuals/CameraAutoFacing.h"
 #include "visuals/DefaultUnitVisual.h"
@@ -124,6 +135,18 @@ void RegisterGameTypes() {
     RegisterAsset<AttackSpeedHeatUp>("AttackSpeedHeatUp");
     RegisterAsset<DamageHeatUp>("DamageHeatUp");
     RegisterAsset<RangeHeatUp>("RangeHeatUp");
+    // On-hit and on-hit buff modules.
+    RegisterAsset<AOEBurn>("AOEBurn");
+    RegisterAsset<EnergyOnHit>("EnergyOnHit");
+    RegisterAsset<PercentDamage>("PercentDamage");
+    RegisterAsset<KnockBackOnHit>("KnockBackOnHit");
+    RegisterAsset<Burn>("Burn");
+    RegisterAsset<DesolatorOnHit>("DesolatorOnHit");
+    RegisterAsset<Fear>("Fear");
+    RegisterAsset<SlowOnHit>("SlowOnHit");
+    RegisterAsset<StunOnHit>("StunOnHit");
+    RegisterAsset<Infest>("Infest");
+    // On-kill and splash-on-kill modules.
     RegisterAsset<EnergyOnKill>("EnergyOnKill");
     RegisterAsset<Overkill>("Overkill");
     RegisterAsset<LivesUpOnKill>("LivesUpOnKill");

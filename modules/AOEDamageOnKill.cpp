@@ -4,10 +4,15 @@
 #include "modules/AOEUp.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
+#include "modules/EnergyOnHit.h"
 #include "modules/EnergyOnKill.h"
+#include "modules/Fear.h"
 #include "modules/KillEffectTools.h"
 #include "modules/LivesUpOnKill.h"
 #include "modules/ModuleCalculation.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
 
 namespace game {
 
@@ -75,7 +80,7 @@ AOEOnKillVictimHook::Handler AOEDamageOnKill::CalculateEffects(const ModuleSet& 
         } else if (Is<AOEUp>(&mode)) {
             const float amount = calc.Bonus({AOEUpBonus.begin(), AOEUpBonus.end()}, "AOEUpBonus", mode);
             aOEDesc.Add(amount, entry);
-        } else if (IsModuleClass(mode, "EnergyOnHit") && Is<OnHitModule>(&mode)) {
+        } else if (Is<EnergyOnHit>(&mode)) {
             if (effect->EnergyOnHitAction) return;
             note(mode);
             effect->EnergyOnHitAction = PartnerAction<OnHitModule>(mode, modules);
@@ -87,8 +92,8 @@ AOEOnKillVictimHook::Handler AOEDamageOnKill::CalculateEffects(const ModuleSet& 
             if (effect->LivesUpOnKillAction) return;
             note(mode);
             effect->LivesUpOnKillAction = PartnerAction<OnKillModule>(mode, modules);
-        } else if (IsModuleClass(mode, "PercentDamage") || IsModuleClass(mode, "Fear") ||
-                   IsModuleClass(mode, "SlowOnHit") || IsModuleClass(mode, "StunOnHit")) {
+        } else if (Is<PercentDamage>(&mode) || Is<Fear>(&mode) ||
+                   Is<SlowOnHit>(&mode) || Is<StunOnHit>(&mode)) {
             note(mode);
         }
     });

@@ -16,9 +16,15 @@
 #include "modules/AOESlowOnKill.h"
 #include "modules/AOEStunOnKill.h"
 #include "modules/AOEUp.h"
+#include "modules/Fear.h"
+#include "modules/Infest.h"
 #include "modules/KillEffectTools.h"
+#include "modules/KnockBackOnHit.h"
 #include "modules/ModuleCalculation.h"
 #include "modules/ModuleFamilies.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
 
 namespace game {
 
@@ -91,16 +97,16 @@ AOEOnKillHook AOEOnKillModule::SumEffects(const ModuleSet& modules) {
             std::vector<ModuleRelation> relations;
             append(member->CalculateEffects(modules, desc, relations));
             seen.emplace_back(typeid(*entry));
-        } else if (IsModuleClass(*entry, "PercentDamage") || IsModuleClass(*entry, "Infest") ||
-                   IsModuleClass(*entry, "Fear")) {
+        } else if (Is<PercentDamage>(entry) || Is<Infest>(entry) ||
+                   Is<Fear>(entry)) {
             append(PartnerHook(*entry, modules));
         }
     }
     for (const ModulePrototype* entry : modules) {
         if (!entry) continue;
-        if ((IsModuleClass(*entry, "SlowOnHit") && !Seen(seen, typeid(AOESlowOnKill))) ||
-            (IsModuleClass(*entry, "StunOnHit") && !Seen(seen, typeid(AOEStunOnKill))) ||
-            (IsModuleClass(*entry, "KnockBackOnHit") && !Seen(seen, typeid(AOEKnockBackOnKill)))) {
+        if ((Is<SlowOnHit>(entry) && !Seen(seen, typeid(AOESlowOnKill))) ||
+            (Is<StunOnHit>(entry) && !Seen(seen, typeid(AOEStunOnKill))) ||
+            (Is<KnockBackOnHit>(entry) && !Seen(seen, typeid(AOEKnockBackOnKill)))) {
             append(PartnerHook(*entry, modules));
         } else if (Is<AOEUp>(entry)) {
             const int index = entry->level - 1;

@@ -6,8 +6,12 @@
 #include "battle/IMovement.h"
 #include "engine/util/Log.h"
 #include "modules/AOEUp.h"
+#include "modules/Fear.h"
 #include "modules/KillEffectTools.h"
 #include "modules/ModuleCalculation.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
 
 namespace game {
 
@@ -54,15 +58,15 @@ AOEOnKillVictimHook::Handler AOESlowOnKill::CalculateEffects(const ModuleSet& mo
             const float amount = copy->Duration * SelfStackPercent;
             effect->actualDuration += amount;
             durationDesc.Add(amount, entry);
-        } else if (IsModuleClass(mode, "SlowOnHit")) {
+        } else if (Is<SlowOnHit>(&mode)) {
             const float amount = calc.Bonus(SlowOnHitBonus, "SlowOnHitBonus", mode);
             effect->actualSlow += amount;
             slowPercentageDesc.Add(amount, entry);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<SlowOnHit>(true);
         } else if (Is<AOEUp>(&mode)) {
             aOEDesc.Add(calc.Bonus({AOEUpBonus.begin(), AOEUpBonus.end()}, "AOEUpBonus", mode), entry);
-        } else if (IsModuleClass(mode, "PercentDamage") || IsModuleClass(mode, "Fear") ||
-                   IsModuleClass(mode, "StunOnHit")) {
+        } else if (Is<PercentDamage>(&mode) || Is<Fear>(&mode) ||
+                   Is<StunOnHit>(&mode)) {
             if (!otherDesc.empty()) otherDesc += NL;
             otherDesc += std::string(MOD) + "AOESlowOnKill" + MOD + mode.SpriteName();
         }

@@ -5,8 +5,12 @@
 #include "battle/IMovement.h"
 #include "battle/ITarget.h"
 #include "modules/AOEUp.h"
+#include "modules/Fear.h"
 #include "modules/KillEffectTools.h"
 #include "modules/ModuleCalculation.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
 
 namespace game {
 
@@ -60,14 +64,14 @@ AOEOnKillVictimHook::Handler AOEStunOnKill::CalculateEffects(const ModuleSet& mo
             durationDesc.Add(amount, entry);
             return;
         }
-        if (IsModuleClass(mode, "StunOnHit")) {
+        if (Is<StunOnHit>(&mode)) {
             const float amount = calc.Bonus(StunOnHitBonus, "StunOnHitBonus", mode);
             effect->actualDuration += amount;
             durationDesc.Add(amount, entry);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<StunOnHit>(true);
         }
-        if (IsModuleClass(mode, "PercentDamage") || IsModuleClass(mode, "Fear") || IsModuleClass(mode, "SlowOnHit") ||
-            IsModuleClass(mode, "StunOnHit")) {
+        if (Is<PercentDamage>(&mode) || Is<Fear>(&mode) || Is<SlowOnHit>(&mode) ||
+            Is<StunOnHit>(&mode)) {
             note(mode);
         } else if (Is<AOEUp>(&mode)) {
             // This line names the AOEUp itself, also for a mirror standing for one.

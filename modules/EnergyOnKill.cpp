@@ -1,5 +1,6 @@
 #include "modules/EnergyOnKill.h"
 
+#include "modules/EnergyOnHit.h"
 #include "modules/KillEffectTools.h"
 #include "modules/ModuleCalculation.h"
 #include "modules/Overkill.h"
@@ -26,9 +27,9 @@ OnKillHook::Handler EnergyOnKill::CalculateEffects(const ModuleSet& modules, std
         } else if (const Overkill* partner = As<Overkill>(&mode)) {
             amount = partner->EnergyIncrease; // whole: no bonus array, no SelfStackPercent
             calc.Relate<Overkill>(true);
-        } else if (IsModuleClass(mode, "EnergyOnHit")) {
+        } else if (Is<EnergyOnHit>(&mode)) {
             amount = calc.Bonus(EnergyOnHitBonus, "EnergyOnHitBonus", mode);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<EnergyOnHit>(true);
         } else {
             return;
         }

@@ -34,8 +34,6 @@ void DealSplashDamage(const TowerBase* tower, ITarget* target, float amount) {
         target->TakeDamage(amount, DamageType::NORMAL);
 }
 
-bool IsModuleClass(const ModulePrototype& m, std::string_view className) { return m.SpriteName() == className; }
-
 void ShowSplashBurst(engine::Vector3 position, ElementType element, const ModuleSet& modes, float radius) {
     if (EffectsVisualManager* fx = EffectsVisualManager::Link())
         fx->ShowEffect(position, EffectType::AOEOnKill, element, modes, radius);

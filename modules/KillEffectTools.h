@@ -1,9 +1,7 @@
 #pragma once
 // What the on-kill and splash-on-kill modules share: the kill reward of a unit,
-// the tower's energy, element and modules, the partner class test for modules of
-// the hit families, and the effects manager's burst and stun marker.
-#include <string_view>
-
+// the tower's energy, element and modules, and the effects manager's burst and
+// stun marker.
 #include "core/GameEnums.h"
 #include "engine/util/Math.h"
 #include "modules/ModulePrototype.h"
@@ -30,9 +28,6 @@ ModuleSet TowerModes(const TowerBase* tower);
 
 // NORMAL damage with the tower's element through the unit intake, with no gun recorded.
 void DealSplashDamage(const TowerBase* tower, ITarget* target, float amount);
-
-// Exact class test by registered class name, for partners of the hit families.
-bool IsModuleClass(const ModulePrototype& m, std::string_view className);
 
 // The effects manager's splash burst and stun marker; nothing without a manager.
 void ShowSplashBurst(engine::Vector3 position, ElementType element, const ModuleSet& modes, float radius);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/ITarget.h"
+#include "modules/EnergyOnHit.h"
 #include "modules/EnergyOnKill.h"
 #include "modules/KillEffectTools.h"
 #include "modules/ModuleCalculation.h"
@@ -29,9 +30,9 @@ OnKillHook::Handler Overkill::CalculateEffects(const ModuleSet& modules, std::ve
         } else if (const EnergyOnKill* partner = As<EnergyOnKill>(&mode)) {
             amount = partner->EnergyIncrease; // whole: no bonus array, no SelfStackPercent
             calc.Relate<EnergyOnKill>(true);
-        } else if (IsModuleClass(mode, "EnergyOnHit")) {
+        } else if (Is<EnergyOnHit>(&mode)) {
             amount = calc.Bonus(EnergyOnHitBonus, "EnergyOnHitBonus", mode);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<EnergyOnHit>(true);
         } else {
             return;
         }

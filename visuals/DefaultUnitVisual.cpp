@@ -1,6 +1,12 @@
 #include "visuals/DefaultUnitVisual.h"
 
+#include "battle/Buff.h"
 #include "core/Element.h"
+#include "modules/SlowOnHit.h"
+#if __has_include("modules/AOESlowOnKill.h")
+#include "modules/AOESlowOnKill.h"
+#define TD_HAS_AOE_SLOW_ON_KILL 1
+#endif
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
@@ -9,6 +15,14 @@ namespace game {
 namespace {
 
 engine::Vector3 Uniform(float s) { return engine::Vector3(s, s, s); }
+
+// The buff types of the slows: the on-hit slow and the splash slow on a kill.
+bool IsSlow(BuffTypeId type) {
+#ifdef TD_HAS_AOE_SLOW_ON_KILL
+    if (type == BuffTypeOf<AOESlowOnKill>()) return true;
+#endif
+    return type == BuffTypeOf<SlowOnHit>();
+}
 
 } // namespace
 
@@ -176,6 +190,17 @@ engine::Routine DefaultUnitVisual::DieRoutine() {
     if (engine::GameObject* d = dieObject.get()) d->SetActive(true);
     co_await engine::Seconds{kDieTime};
     if (IBaseControl* b = _myBase.get()) b->DieEnd();
+}
+
+void DefaultUnitVisual::AddEffect(Buff* buff) {
+    if (!buff || !IsSlow(buff->BuffType)) return;
+    if (UnitModelData* model = CurrentModelData.get()) model->SetSlowMaterial();
+    // The model shown when the slow ends gets its normal look back, even while another slow lasts.
+    engine::Ref<DefaultUnitVisual> self(this);
+    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{this, "slow tint"}, [self] {
+        DefaultUnitVisual* view = self.get();
+        if (UnitModelData* model = view ? view->CurrentModelData.get() : nullptr) model->SetDefaultMaterial();
+    }));
 }
 
 } // namespace game
