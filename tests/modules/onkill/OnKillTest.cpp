@@ -9,6 +9,7 @@
 
 #include "BattleKit.h"
 #include "engine/util/Random.h"
+#include "modules/EnergyOnHit.h"
 #include "modules/EnergyOnKill.h"
 #include "modules/LevelUp.h"
 #include "modules/LivesUpOnKill.h"
@@ -43,6 +44,10 @@ protected:
     RaiseDead* rd = Module<RaiseDead>(1);
     Mirror* mirror = Module<Mirror>(1);
     LevelUp* up = Module<LevelUp>(1, [](LevelUp& m) { m.LevelUpVal = 1; });
+    EnergyOnHit* eoh = Module<EnergyOnHit>(1, [](EnergyOnHit& m) {
+        m.EnergyIncrease = 0.5f;
+        m.EnergyOnKillBonus = {0.1f, 0.2f};
+    });
 
     template <class T> static std::string Text(const T* m, const ModuleSet& set,
                                                std::vector<ModuleRelation>* relations = nullptr) {
@@ -86,6 +91,8 @@ TEST_F(OnKill, TextsShowCopiesPartnersAndMirrors) {
          {Rel<Overkill, EnergyOnKill>(true), Rel<Overkill, EnergyOnKill>(true)}},
         {"Overkill copies", ok, {ok, ok2}, "Overkill\nEnergyIncrease:1:0.25|Overkill\n\n\nAddOnCost:0.2",
          {Rel<Overkill, Overkill>(false)}},
+        {"an EnergyOnHit partner adds this asset's bonus at its level", eok, {eok, eoh},
+         "EnergyOnKill\nEnergyIncrease:0.25:0.05|EnergyOnHit\n\n\nAddOnCost:0.1", {Rel<EnergyOnKill, EnergyOnHit>(true)}},
         {"a level raiser", eok, {up, eok}, "EnergyOnKill\nEnergyIncrease:0.25\n|LevelUp|LevelUp\n\nAddOnCost:0.1", {}},
         {"LivesUpOnKill copies, no relations, no cost", lu, {lu, lu2, eok},
          "LivesUpOnKill\nLivesPerKill:1.25:0.25|LivesUpOnKill\n\n\n", {}},

@@ -16,10 +16,20 @@
 #include "modules/AOEUp.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
+#include "modules/EnergyOnHit.h"
 #include "modules/EnergyOnKill.h"
+#include "modules/Fear.h"
+#include "modules/Infest.h"
+#include "modules/KnockBackOnHit.h"
 #include "modules/LevelUp.h"
 #include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
+#include "visuals/EffectMarkers.h"
+#include "visuals/EffectsVisualManager.h"
+#include "visuals/VisualEffect.h"
 
 using namespace game;
 using onkill_test::Enemy;
@@ -68,10 +78,33 @@ protected:
     EnergyOnKill* eok = Module<EnergyOnKill>(1, [](EnergyOnKill& m) { m.EnergyIncrease = 0.25f; });
     EnergyOnKill* eok2 = Module<EnergyOnKill>(2, [](EnergyOnKill& m) { m.EnergyIncrease = 0.5f; });
     LivesUpOnKill* lives = Module<LivesUpOnKill>(1, [](LivesUpOnKill& m) { m.LivesPerKill = 2; });
+    // Partners of the hit families.
+    EnergyOnHit* eoh = Module<EnergyOnHit>(1, [](EnergyOnHit& m) {
+        m.EnergyIncrease = 0.5f;
+        m.EnergyOnKillBonus = {0.1f, 0.2f};
+    });
+    PercentDamage* pd = Module<PercentDamage>(1, [](PercentDamage& m) { m.BasePercent = 0.1f; });
+    PercentDamage* pd2 = Module<PercentDamage>(2, [](PercentDamage& m) { m.BasePercent = 0.3f; });
+    Fear* fear = Module<Fear>(1, [](Fear& m) { m.Duration = 2; });
+    SlowOnHit* slow = Module<SlowOnHit>(2, [](SlowOnHit& m) {
+        m.Duration = 3;
+        m.SlowPercentage = 0.3f;
+        m.AOESlowOnKillBonus = {0.05f, 0.1f};
+    });
+    StunOnHit* stun = Module<StunOnHit>(1, [](StunOnHit& m) {
+        m.Duration = 1;
+        m.AOEStunOnKillBonus = {0.5f, 1};
+    });
+    Infest* infest = Module<Infest>(1);
+    KnockBackOnHit* knock = Module<KnockBackOnHit>(1);
 
     // Kills `dead` with a gun hit of exactly its health, with the hit's share `percentage`.
     static void Kill(const tower_test::Built& b, const Enemy& dead, float percentage = 1) {
         b.gun->RawAttack(dead.hp() / percentage, dead.target, percentage);
+    }
+    // Errors but those of the standing units' watch, which expects them to walk.
+    int Errors() const {
+        return log.Count(engine::LogLevel::Error) - log.Count(engine::LogLevel::Error, "don't walk");
     }
     void Clear(tower_test::Built& b, std::vector<Enemy>& enemies) {
         engine::Destroy(b.tower->gameObject());
@@ -109,6 +142,17 @@ TEST_F(Splash, TextsShowTheRadiusCopiesPartnersAndNotes) {
         {"AOEStunOnKill: a mirror of an AOEUp is tagged AOEUp", st, {st, up2, mirror, st2},
          "AOEStunOnKill\nAOE:4:1.8|AOEUp:1.8|AOEUp\nDuration:1.5:1.5|AOEStunOnKill\n\n\n", {}},
         {"AOEKnockBackOnKill is its class line", kb, {kb, up2}, "AOEKnockBackOnKill\n", {}},
+        {"the partners of the hit families are noted in set order", ad, {ad, eoh, pd, fear, slow, stun},
+         "AOEDamageOnKill\nAOE:3\nDamagePercentage:0.1\n\n|AOEDamageOnKill|EnergyOnHit\n|AOEDamageOnKill|PercentDamage\n"
+         "|AOEDamageOnKill|Fear\n|AOEDamageOnKill|SlowOnHit\n|AOEDamageOnKill|StunOnHit\nAddOnCost:0.15",
+         {}},
+        {"a SlowOnHit deepens the splash slow", as, {as, slow, stun, fear},
+         "AOESlowOnKill\nAOE:5\nDuration:2\nSlowPercentage:0.4:0.2|SlowOnHit\n\n|AOESlowOnKill|StunOnHit\n"
+         "|AOESlowOnKill|Fear\n",
+         {Rel<AOESlowOnKill, SlowOnHit>(true)}},
+        {"a StunOnHit lengthens the splash stun and is noted too", st, {st, stun, pd},
+         "AOEStunOnKill\nAOE:4\nDuration:1.5:0.5|StunOnHit\n\n|AOEStunOnKill|StunOnHit\n|AOEStunOnKill|PercentDamage\n",
+         {Rel<AOEStunOnKill, StunOnHit>(true)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,9 +170,12 @@ TEST_F(Splash, TextsShowTheRadiusCopiesPartnersAndNotes) {
 TEST_F(Splash, NoSplashWithoutAWorkingMember) {
     EXPECT_FALSE(AOEOnKillModule::SumEffects({}).Present());
     EXPECT_FALSE(AOEOnKillModule::SumEffects({eok, up2, mirror}).Present());
+    EXPECT_FALSE(AOEOnKillModule::SumEffects({pd, fear, slow, stun}).Present());
     // The unfinished member adds nothing to splash.
     EXPECT_FALSE(AOEOnKillModule::SumEffects({kb, up2}).Present());
     EXPECT_TRUE(AOEOnKillModule::SumEffects({kb, ad}).Present());
+    // Unfinished partners carry nothing either.
+    EXPECT_FALSE(AOEOnKillModule::SumEffects({kb, infest, knock}).Present());
 }
 
 // Hit capsules have radius 0.5, so a unit whose centre stands d from the killed one is
@@ -227,6 +274,96 @@ TEST_F(Splash, ASplashStunIsFollowedByAnImmunityThatALaterStunOnlyLengthens) {
     ASSERT_EQ(victim.buffs<AOEStunOnKill>().size(), 1u);
     Step(100, 0.02f);
     EXPECT_NEAR(victim.speed(), kSpeed, 1e-3);
+}
+
+TEST_F(Splash, TheManagerShowsTheBurstAndTheStunMarkers) {
+    // Without a manager the units in range are still stunned (the test level has none).
+    ASSERT_EQ(EffectsVisualManager::Link(), nullptr);
+    {
+        tower_test::Built b = TowerWith({st});
+        std::vector<Enemy> enemies = {MakeEnemy(0, 50), MakeEnemy(2)};
+        Kill(b, enemies[0]);
+        EXPECT_NEAR(enemies[1].speed(), kSpeed * 0.0001f, 1e-6);
+        Clear(b, enemies);
+        Step(100, 0.02f);
+    }
+    engine::GameObject* templates = Make("Templates");
+    templates->SetActive(false);
+    engine::GameObject* burstObject = Make("Burst", &templates->transform());
+    auto* burst = burstObject->AddComponent<AOEOnKillVisualEffect>();
+    burst->Duration = 0.5f;
+    for (engine::Ref<engine::GameObject>* look : {&burst->NoneEffect, &burst->AirEffect, &burst->FireEffect, &burst->WaterEffect,
+                                      &burst->EarthEffect}) {
+        engine::GameObject* c = Make("Look", &burstObject->transform());
+        c->SetActive(false);
+        *look = c;
+    }
+    engine::GameObject* managerObject = Make("Effects");
+    managerObject->SetActive(false);
+    auto* fx = managerObject->AddComponent<EffectsVisualManager>();
+    fx->AOEDamageOnKill = burst;
+    fx->StunPrefab = Make("Stun", &templates->transform())->AddComponent<StunEffectVisual>();
+    managerObject->SetActive(true);
+    ASSERT_EQ(EffectsVisualManager::Link(), fx);
+
+    tower_test::Built b = TowerWith({st});
+    Enemy dead = MakeEnemy(0, 50), victim = MakeEnemy(2), outside = MakeEnemy(5);
+    const int errors = Errors();
+    Kill(b, dead);
+    ASSERT_EQ(fx->AOEDict.size(), 1u);
+    EXPECT_TRUE(fx->AOEDict[0]->gameObject()->activeInHierarchy());
+    EXPECT_EQ(fx->StunEffectsInUse.count(engine::Ref<ITarget>(victim.target)), 1u);
+    EXPECT_EQ(fx->StunEffectsInUse.count(engine::Ref<ITarget>(outside.target)), 0u);
+    Step(80, 0.02f); // the stun of 1.5 s is over
+    EXPECT_EQ(fx->StunEffectsInUse.count(engine::Ref<ITarget>(victim.target)), 0u);
+    EXPECT_EQ(Errors(), errors) << "the manager had all it needed";
+}
+
+TEST_F(Splash, TheSplashCarriesTheHitEffectsOfTheSet) {
+    struct Case {
+        const char* what;
+        ModuleSet set;
+        float victimHp;   // after the splash, from 100
+        float speed;      // the victim's, from 10
+        size_t slowOnHit; // SlowOnHit buffs on the victim
+        float energy;
+    };
+    const Case cases[] = {
+        {"EnergyOnHit pays for the hit (5) and for the splash damage (1)", {ad, eoh}, 80, 10, 0, 6},
+        {"PercentDamage takes 0.1 of the health left after the splash damage", {ad, pd}, 72, 10, 0, 0},
+        {"two PercentDamage: the share of the maximum health, once per unit", {ad, pd, pd2}, 70, 10, 0, 0},
+        {"with AOESlowOnKill a SlowOnHit only deepens the splash slow", {as, slow}, 100, 4, 0, 0},
+        {"without it each SlowOnHit slows the victims with its own values", {ad, slow}, 80, 7, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tower_test::Built b = TowerWith(c.set);
+        std::vector<Enemy> enemies = {MakeEnemy(0, 200), MakeEnemy(2), MakeEnemy(9)};
+        ResetEarned(b);
+        Kill(b, enemies[0]);
+        EXPECT_FLOAT_EQ(enemies[1].hp(), c.victimHp);
+        EXPECT_NEAR(enemies[1].speed(), c.speed, 1e-4);
+        EXPECT_EQ(enemies[1].buffs<SlowOnHit>().size(), c.slowOnHit);
+        EXPECT_FLOAT_EQ(Earned(b), c.energy);
+        EXPECT_FLOAT_EQ(enemies[2].hp(), 100) << "out of range";
+        EXPECT_NEAR(enemies[2].speed(), kSpeed, 1e-4);
+        Clear(b, enemies);
+    }
+}
+
+TEST_F(Splash, TheImmunityAfterASplashStunRefusesTheHitStunAndFear) {
+    tower_test::Built b = TowerWith({st});
+    Enemy dead = MakeEnemy(0, 50), victim = MakeEnemy(2);
+    Kill(b, dead);
+    Step(80, 0.02f); // the stun of 1.5 s is over; the immunity lasts as long
+    const OnHitBuffHook hits = OnHitBuffModule::SumEffects({stun, fear});
+    hits.Raise(b.tower, victim.target, 1);
+    EXPECT_TRUE(victim.buffs<StunOnHit>().empty());
+    EXPECT_TRUE(victim.buffs<Fear>().empty());
+    EXPECT_NEAR(victim.speed(), kSpeed, 1e-3);
+    Step(80, 0.02f); // the immunity is over
+    hits.Raise(b.tower, victim.target, 1);
+    EXPECT_EQ(victim.buffs<StunOnHit>().size(), 1u);
 }
 
 } // namespace
