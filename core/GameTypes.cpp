@@ -51,6 +51,10 @@
 #include "core/Upgrade.h"
 #include "engine/content/Register.h"
 #include "core/PrototypeData.h"
+#include "modules/AOEDamageOnKill.h"
+#include "modules/AOEKnockBackOnKill.h"
+#include "modules/AOESlowOnKill.h"
+#include "modules/AOEStunOnKill.h"
 #include "modules/AOEUp.h"
 #include "modules/AttackSpeedHeatUp.h"
 #include "modules/AttackSpeedUp.h"
@@ -59,7 +63,9 @@
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/EmptyModule.h"
+#include "modules/EnergyOnKill.h"
 #include "modules/LevelUp.h"
+#include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
 // On-hit and on-hit buff modules.
@@ -98,7 +104,9 @@
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
 #include "visuals/decoration/SimpleDecoration.h"
+#include "modules/Overkill.h"
 #include "modules/Prototype.h"
+#include "modules/RaiseDead.h"
 #include "modules/RangeHeatUp.h"
 #include "modules/RangeUp.h"
 #include "modules/Recycle.h"
@@ -150,6 +158,15 @@ void RegisterGameTypes() {
     RegisterAsset<SlowOnHit>("SlowOnHit");
     RegisterAsset<StunOnHit>("StunOnHit");
     RegisterAsset<Infest>("Infest");
+    // On-kill and splash-on-kill modules.
+    RegisterAsset<EnergyOnKill>("EnergyOnKill");
+    RegisterAsset<Overkill>("Overkill");
+    RegisterAsset<LivesUpOnKill>("LivesUpOnKill");
+    RegisterAsset<RaiseDead>("RaiseDead");
+    RegisterAsset<AOEDamageOnKill>("AOEDamageOnKill");
+    RegisterAsset<AOESlowOnKill>("AOESlowOnKill");
+    RegisterAsset<AOEStunOnKill>("AOEStunOnKill");
+    RegisterAsset<AOEKnockBackOnKill>("AOEKnockBackOnKill");
     RegisterAsset<DataAssetDatabase>("DataAssetDatabase");
 
     // Tower prototypes.
