@@ -34,12 +34,16 @@
 #include "core/PrototypeData.h"
 #include "modules/AOEUp.h"
 #include "modules/AttackSpeedHeatUp.h"
+#include "modules/ChainAttack.h"
+#include "modules/Charge.h"
 #include "modules/AttackSpeedUp.h"
 #include "modules/CostDecrease.h"
 #include "modules/CriticalStrike.h"
+#include "modules/DamageFromEnergy.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/EmptyModule.h"
+#include "modules/Income.h"
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
@@ -58,6 +62,8 @@
 #include "visuals/decoration/SimpleDecoration.h"
 #include "modules/Prototype.h"
 #include "modules/RangeHeatUp.h"
+#include "modules/SelfDestruct.h"
+#include "modules/SplitShot.h"
 #include "modules/RangeUp.h"
 #include "modules/Recycle.h"
 
@@ -97,6 +103,12 @@ void RegisterGameTypes() {
     RegisterAsset<AttackSpeedHeatUp>("AttackSpeedHeatUp");
     RegisterAsset<DamageHeatUp>("DamageHeatUp");
     RegisterAsset<RangeHeatUp>("RangeHeatUp");
+    RegisterAsset<Charge>("Charge");
+    RegisterAsset<DamageFromEnergy>("DamageFromEnergy");
+    RegisterAsset<Income>("Income");
+    RegisterAsset<SelfDestruct>("SelfDestruct");
+    RegisterAsset<ChainAttack>("ChainAttack");
+    RegisterAsset<SplitShot>("SplitShot");
     RegisterAsset<DataAssetDatabase>("DataAssetDatabase");
 
     // Tower prototypes.
