@@ -5,13 +5,21 @@
 #include "battle/Base.h"
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
+#include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
 #include "battle/TowerAI.h"
+#include "battle/TowerBase.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
+#include "level/DropArea.h"
+#include "level/EnergyGenerator.h"
+#include "level/EnergyGeneratorView.h"
+#include "level/PathPoint.h"
+#include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
@@ -142,10 +150,20 @@ void RegisterGameTypes() {
     RegisterComponent<FSMAI>("FSMAI");
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
+    RegisterComponent<SimpleWatcher>("SimpleWatcher");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
+    RegisterComponent<ModuleAttacker>("ModuleAttacker");
+    RegisterComponent<TowerBase>("TowerBase");
+
+    // Level play: energy, build spots, tower taps.
+    RegisterComponent<EnergyGenerator>("EnergyGenerator");
+    RegisterComponent<EnergyGeneratorView>("EnergyGeneratorView");
+    RegisterComponent<PathPoint>("PathPoint");
+    RegisterComponent<DropArea>("DropArea");
+    RegisterComponent<TowerClick>("TowerClick");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");

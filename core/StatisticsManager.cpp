@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "battle/TowerBase.h"
+#include "core/Basis.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
@@ -11,6 +13,7 @@
 #include "engine/util/Log.h"
 #include "menus/PlayGamesScript.h"
 #include "modules/ModulePrototype.h"
+#include "modules/Prototype.h"
 
 namespace game {
 
@@ -51,6 +54,7 @@ void StatisticsManager::Awake() {
     SetAPP_STARTED(APP_STARTED() + 1);
 
     Messenger<UnitBase*>::AddListener(GameEvents::ObjectDieEnd, {this, &StatisticsManager::OnEnemyDie});
+    Messenger<TowerBase*>::AddListener(GameEvents::TowerBuild, {this, &StatisticsManager::OnTowerBuildEvent});
     Messenger<TowerBase*>::AddListener(GameEvents::TowerSale, {this, &StatisticsManager::OnTowerSale});
     Messenger<int>::AddListener(GameEvents::EnergySpent, {this, &StatisticsManager::OnEnergySpent});
     Messenger<>::AddListener(GameEvents::HideLoadingView, {this, &StatisticsManager::OnHideLoadingView});
@@ -72,6 +76,7 @@ void StatisticsManager::OnDestroy() {
     if (!subscribed_) return;
     if (Link.get() == this) Link.Reset();
     Messenger<UnitBase*>::RemoveListener(GameEvents::ObjectDieEnd, {this, &StatisticsManager::OnEnemyDie});
+    Messenger<TowerBase*>::RemoveListener(GameEvents::TowerBuild, {this, &StatisticsManager::OnTowerBuildEvent});
     Messenger<TowerBase*>::RemoveListener(GameEvents::TowerSale, {this, &StatisticsManager::OnTowerSale});
     Messenger<int>::RemoveListener(GameEvents::EnergySpent, {this, &StatisticsManager::OnEnergySpent});
     Messenger<>::RemoveListener(GameEvents::HideLoadingView, {this, &StatisticsManager::OnHideLoadingView});
@@ -88,6 +93,27 @@ void StatisticsManager::OnDestroy() {
 }
 
 void StatisticsManager::OnEnemyDie(UnitBase*) { AddI(Keys::ENEMIES_KILLED, 1); }
+namespace {
+// The name of the tower prototype's basis; empty (with a warning) when the tower has none.
+std::string BasisNameOf(const TowerBase* tower) {
+    const Prototype* prot = tower ? tower->MyPrototype.get() : nullptr;
+    if (prot && prot->MyBasis) return prot->MyBasis->Name;
+    engine::Log::Warning("a tower was built without a prototype basis; it counts under an empty basis name");
+    return {};
+}
+} // namespace
+
+void StatisticsManager::OnTowerBuildEvent(TowerBase* tower) {
+    AddI(Keys::TOWERS_BUILD, 1);
+    AddBasisBuild(BasisNameOf(tower));
+    if (tower && tower->MyBonus == CurrentDropAreaBonus::Damage) useSpecialDropArea = true;
+}
+
+void StatisticsManager::OnTowerBuild(TowerBase* tB) {
+    AddI(Keys::TOWERS_BUILD, 1);
+    AddBasisBuild(BasisNameOf(tB));
+}
+
 void StatisticsManager::OnTowerSale(TowerBase*) { AddI(Keys::TOWERS_SOLD, 1); }
 void StatisticsManager::OnEnergySpent(int energy) { AddI(Keys::ENERGY_SPENT, energy); }
 

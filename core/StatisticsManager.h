@@ -94,6 +94,8 @@ public:
 
     // Bus handlers.
     void OnEnemyDie(UnitBase* unit);
+    // "TowerBuild": the build count, the basis count, and whether the spot gave the damage bonus.
+    void OnTowerBuildEvent(TowerBase* tower);
     void OnTowerSale(TowerBase* tower);
     void OnEnergySpent(int energy);
     void OnHideLoadingView();
@@ -111,6 +113,8 @@ public:
     void AddBasisBuild(const std::string& basisName);
 
     // Recorders nothing calls yet.
+    // The build count and the basis count, without the spot's bonus.
+    void OnTowerBuild(TowerBase* tB);
     static void AddLevelTries(int level);
     static void AddModeUses(const ModulePrototype* mod);
     static void AddModuleWins(const ModulePrototype* mod);

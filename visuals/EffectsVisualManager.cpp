@@ -11,6 +11,8 @@ engine::Ref<EffectsVisualManager> link;
 EffectsVisualManager* EffectsVisualManager::Link() { return link.get(); }
 
 void EffectsVisualManager::ShowCrit(engine::GameObject* /*view*/) {}
+void EffectsVisualManager::SetEnergyOnHitEffect(TowerBase* /*t*/, float /*startValue*/) {}
+void EffectsVisualManager::RemoveEnergyOnHit(TowerBase* /*t*/) {}
 
 void EffectsVisualManager::Awake() { link = this; }
 

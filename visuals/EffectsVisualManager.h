@@ -10,6 +10,8 @@ class GameObject;
 
 namespace game {
 
+class TowerBase;
+
 class EffectsVisualManager : public engine::Component {
 public:
     // The live manager of the battle scene; none outside a battle scene.
@@ -17,6 +19,10 @@ public:
 
     // Shows the critical-hit text at a view's object. Empty until the pooled labels exist.
     virtual void ShowCrit(engine::GameObject* view);
+    // The tower's energy gauge, made on first use, shows `startValue`. Empty until the gauges exist.
+    virtual void SetEnergyOnHitEffect(TowerBase* t, float startValue);
+    // Gives the tower's gauge back to the pool. Empty until the gauges exist.
+    virtual void RemoveEnergyOnHit(TowerBase* t);
 
     void Awake() override;
     void OnDestroy() override;
