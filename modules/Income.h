@@ -29,6 +29,8 @@ public:
 
     BaseBonusHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                             std::vector<ModuleRelation>& modRelationships) const override;
+    // The installer bound to one calculation's values.
+    static BaseBonusHook::Handler Installer(std::shared_ptr<const IncomeEffect> effect);
     [[nodiscard]] std::shared_ptr<IncomeEffect> Calculate(const ModuleSet& modules, std::vector<std::string>& desc,
                                                           std::vector<ModuleRelation>& modRelationships) const;
 

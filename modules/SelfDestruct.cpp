@@ -1,11 +1,62 @@
 #include "modules/SelfDestruct.h"
 
+#include "battle/Buff.h"
+#include "battle/IUnitAI.h"
+#include "battle/ModuleAttacker.h"
+#include "battle/TowerBase.h"
+#include "core/GameEvents.h"
+#include "core/Messenger.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
+#include "engine/util/Random.h"
+#include "visuals/EffectsVisualManager.h"
 #include "modules/ModuleCalculation.h"
 
 namespace game {
 
 namespace {
-BaseBonusHook::Handler SelfDestructInstaller(std::shared_ptr<const SelfDestructEffect>) { return {}; }
+
+void SwitchAI(TowerBase* tower, bool on) {
+    if (!tower) return;
+    if (IUnitAI* ai = tower->MyAI()) ai->SetTurnedOn(on);
+}
+
+// One attack start: the chance to shut the tower down, with its payout.
+void MaybeShutDown(TowerBase* tower, const SelfDestructEffect& effect) {
+    if (!tower || engine::Random::value() > effect.DisableChance) return;
+    if (effect.ActualEnergyOnKillBonus > 0)
+        tower->SetEnergy(tower->Energy() + effect.ActualEnergyOnKillBonus * static_cast<float>(tower->GetSpendEnergy()));
+    for (int i = 0; i < effect.LivesUpOnKillCount; ++i)
+        Messenger<>::Broadcast(GameEvents::ADD_EXTRA_SOUL, MessengerMode::DONT_REQUIRE_LISTENER);
+    const ModuleAttacker* gun = tower->Gun();
+    const float duration = effect.actualDisableDurationK * (gun ? gun->AttackDelay() : 0);
+    // Every shut-down is a buff of its own with its own length.
+    Buff* buff = Buff::AddBuff(*tower->gameObject(), tower, BuffTypeOf<SelfDestruct>(), duration, 1, BuffTag::Control,
+                               true, false);
+    if (EffectsVisualManager* fx = EffectsVisualManager::Link()) {
+        const engine::Vector3 at = tower->transform()->position();
+        fx->ShowShortDisable(at + tower->transform()->up() * 100, at);
+    }
+    SwitchAI(tower, false);
+    if (!buff) return;
+    engine::Ref<TowerBase> towerRef(tower);
+    engine::Ref<Buff> buffRef(buff);
+    buff->AddOnFixedTimeUpdate(Buff::Hook(engine::DelegateKey{buff, "shut-down hold"}, [towerRef] { SwitchAI(towerRef.get(), false); }));
+    // A level change ends the shut-down.
+    const TowerLevelUpEvent::Handler onLevel(engine::DelegateKey{buff, "shut-down level"}, [buffRef](TowerBase*) {
+        if (Buff* b = buffRef.get()) engine::DestroyImmediate(b);
+    });
+    tower->OnLevelUpEvent.Add(onLevel);
+    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{buff, "shut-down end"}, [towerRef, onLevel] {
+        TowerBase* t = towerRef.get();
+        if (!t) return;
+        t->OnLevelUpEvent.Remove(onLevel);
+        // A sold tower stays off.
+        if (t->isSpawned && !t->IsSold()) SwitchAI(t, true);
+    }));
+}
+
 
 // The on-kill partners are told by class name: their family sits apart from this one.
 bool IsClass(const ModulePrototype& m, const char* name) { return m.SpriteName() == name; }
@@ -54,11 +105,25 @@ std::shared_ptr<SelfDestructEffect> SelfDestruct::Calculate(const ModuleSet& mod
     return effect;
 }
 
-BaseBonusHook::Handler SelfDestruct::CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
-                                                      std::vector<ModuleRelation>& modRelationships) const {
-    return SelfDestructInstaller(Calculate(modules, desc, modRelationships));
+BaseBonusHook::Handler SelfDestruct::Installer(std::shared_ptr<const SelfDestructEffect> effect) {
+    const void* key = effect.get();
+    return BaseBonusHook::Handler(engine::DelegateKey{key, "SelfDestruct"}, [effect = std::move(effect)](TowerBase* tower) {
+        if (!tower) return;
+        tower->OnAttackTower.Add(engine::Event<TowerBase*, ITarget*>::Handler(
+            engine::DelegateKey{effect.get(), "shut-down chance"},
+            [effect](TowerBase* t, ITarget*) { MaybeShutDown(t, *effect); }));
+    });
 }
 
-engine::Routine SelfDestruct::DisableForTime(engine::Ref<TowerBase>, float) { co_return; }
+BaseBonusHook::Handler SelfDestruct::CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
+                                                      std::vector<ModuleRelation>& modRelationships) const {
+    return Installer(Calculate(modules, desc, modRelationships));
+}
+
+engine::Routine SelfDestruct::DisableForTime(engine::Ref<TowerBase> tower, float t) {
+    SwitchAI(tower.get(), false);
+    co_await engine::Seconds{t};
+    SwitchAI(tower.get(), true);
+}
 
 } // namespace game

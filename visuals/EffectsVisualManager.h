@@ -2,7 +2,12 @@
 // The battle scene's effects manager: pooled markers, gauges and labels that the
 // views and the battle objects ask for. Only the entry points the views use so
 // far are here; the pools come with the effects themselves.
+#include <functional>
+#include <vector>
+
+#include "core/GameEnums.h"
 #include "engine/object/Component.h"
+#include "engine/util/Math.h"
 
 namespace engine {
 class GameObject;
@@ -11,6 +16,9 @@ class GameObject;
 namespace game {
 
 class TowerBase;
+class StaticBase;
+class Basis;
+class ITarget;
 
 class EffectsVisualManager : public engine::Component {
 public:
@@ -24,6 +32,13 @@ public:
     // Gives the tower's gauge back to the pool. Empty until the gauges exist.
     virtual void RemoveEnergyOnHit(TowerBase* t);
 
+    // Charge gauges, short disable arcs and chain jumps. Empty until the effects exist.
+    virtual void AddCharge(StaticBase*) {}
+    virtual void SetChargeValue(StaticBase*, float) {}
+    virtual void RemoveCharge(StaticBase*) {}
+    virtual void ShowShortDisable(engine::Vector3, engine::Vector3) {}
+    virtual void DrawAdditionalAttack(ElementType, const Basis*, std::function<void()>, ITarget*, float,
+                                      const std::vector<ITarget*>&) {}
     void Awake() override;
     void OnDestroy() override;
 
