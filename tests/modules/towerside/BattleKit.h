@@ -86,6 +86,7 @@ protected:
         target->SetHP(hp);
         go->AddComponent<game::Base>();
         go->SetActive(true);
+        target->SetEnabledToAttack(true); // as the level's activator zone makes it
         return target;
     }
 
