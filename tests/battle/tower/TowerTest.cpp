@@ -213,6 +213,7 @@ TEST_F(TowerTest, TheSaleRefundIsTheTruncatedShareOfTheInvestedEnergy) {
 }
 
 TEST_F(TowerTest, ASoldTowerStopsAtOnceAndKeepsItsSpotBlockedForTheDelay) {
+    auto* fx = Make("Effects")->AddComponent<GaugeRecorder>();
     Built b = Build();
     Appear(b);
     auto* obstacle = spot->GetComponent<engine::NavMeshObstacle>();
@@ -245,6 +246,7 @@ TEST_F(TowerTest, ASoldTowerStopsAtOnceAndKeepsItsSpotBlockedForTheDelay) {
     EXPECT_EQ(*busDeaths, 0); // a sale is no death on the bus
     EXPECT_FALSE(b.tower->isSpawned);
     EXPECT_FALSE(b.tower->col->enabled());
+    EXPECT_EQ(fx->removed, 1); // the energy gauge goes at the sale
     // The tap handler goes: a tap during the rest of the frame selects nothing either.
     EXPECT_EQ(b.tower->GetComponent<TowerClick>(), nullptr);
     click->OnClick();
@@ -270,6 +272,7 @@ TEST_F(TowerTest, ASoldTowerStopsAtOnceAndKeepsItsSpotBlockedForTheDelay) {
     EXPECT_FALSE(obstacle->enabled());
     EXPECT_FALSE(obstacle->carving());
     EXPECT_EQ(*pathChecks, 1);
+    EXPECT_EQ(fx->removed, 2); // and again when the object goes
 }
 
 TEST_F(TowerTest, ASoldTowerIsNotSwitchedOnAgainBySpawnEndOrItsAI) {
