@@ -226,6 +226,19 @@ TEST_F(Chain, AChainKeepsTheValuesOfItsOwnCalculation) {
     EXPECT_NEAR(units[2]->HP(), 100 - 100 * 0.6f * 0.6f, 1e-3);
 }
 
+TEST_F(Chain, TheManagerLandsABeamAtOnceAndNeverLandsAnUnknownLook) {
+    At(0, 0);
+    At(5, 0);
+    Step(1, 0.02f);
+    fx->realJumps = true;
+    AddAttacksHook hook = ChainHook({&ca});
+    Hit(hook); // the test basis has no look of its own
+    EXPECT_FLOAT_EQ(units[1]->HP(), 100);
+    basis.Name = "Laser";
+    Hit(hook);
+    EXPECT_FLOAT_EQ(units[1]->HP(), 50);
+}
+
 TEST_F(Chain, TheTowersGunStartsTheChainAfterItsHit) {
     At(0, 0);
     At(5, 0);

@@ -29,6 +29,7 @@ public:
     };
 
     bool holdJumps = false;
+    bool realJumps = false; // draw jumps as the manager does, by the basis's look
     std::vector<Jump> jumps;
     std::vector<std::string> gauge; // "add", a value, "remove"
     int shortDisables = 0;
@@ -44,8 +45,12 @@ public:
         disableStart = start;
         disableEnd = finish;
     }
-    void DrawAdditionalAttack(game::ElementType, const game::Basis*, std::function<void()> OnComplete,
-                              game::ITarget* originalTarget, float, const std::vector<game::ITarget*>& targets) override {
+    void DrawAdditionalAttack(game::ElementType element, const game::Basis* basis, std::function<void()> OnComplete,
+                              game::ITarget* originalTarget, float time, const std::vector<game::ITarget*>& targets) override {
+        if (realJumps) {
+            EffectsVisualManager::DrawAdditionalAttack(element, basis, OnComplete, originalTarget, time, targets);
+            return;
+        }
         for (game::ITarget* t : targets) {
             jumps.push_back({engine::Ref<game::ITarget>(originalTarget), engine::Ref<game::ITarget>(t), OnComplete});
             if (!holdJumps) OnComplete();
