@@ -131,6 +131,11 @@ TEST_F(TowerSideText, DescriptionsAsExactStrings) {
          "AttackSpeedPercentBonusPerBuff:0.1:0.04|AttackSpeedUp\n|LevelUp|LevelUp\n\n",
          "AttackSpeedHeatUp\nDuration:3\nMaxStacks:3:1|AttackSpeedHeatUp:1|Mirror\n"
          "AttackSpeedPercentBonusPerBuff:0,1:0,04|AttackSpeedUp\n|LevelUp|LevelUp\n\n"},
+        {"a mirror of an attack-speed partner counts as that partner, tagged Mirror", {ash, asu2, mirror},
+         "AttackSpeedHeatUp\nDuration:3\nMaxStacks:3\n"
+         "AttackSpeedPercentBonusPerBuff:0.1:0.04|AttackSpeedUp:0.04|Mirror\n\n\n",
+         "AttackSpeedHeatUp\nDuration:3\nMaxStacks:3\n"
+         "AttackSpeedPercentBonusPerBuff:0,1:0,04|AttackSpeedUp:0,04|Mirror\n\n\n"},
         {"damage heat-up writes its stack limit first", {dh, du1},
          "DamageHeatUp\nMaxStacks:2\nDuration:4\nDamagePercentBonusPerBuff:0.05:0.01|DamageUp\n\n\n",
          "DamageHeatUp\nMaxStacks:2\nDuration:4\nDamagePercentBonusPerBuff:0,05:0,01|DamageUp\n\n\n"},
