@@ -42,21 +42,25 @@ void MaybeShutDown(TowerBase* tower, const SelfDestructEffect& effect) {
     if (!buff) return;
     engine::Ref<TowerBase> towerRef(tower);
     engine::Ref<Buff> buffRef(buff);
-    buff->AddOnFixedTimeUpdate(Buff::Hook(engine::DelegateKey{buff, "shut-down hold"}, [towerRef] { SwitchAI(towerRef.get(), false); }));
+    buff->AddOnFixedTimeUpdate(
+        Buff::Hook(engine::DelegateKey{buff, "shut-down hold"}, [towerRef] { SwitchAI(towerRef.get(), false); }));
     // A level change ends the shut-down.
     const TowerLevelUpEvent::Handler onLevel(engine::DelegateKey{buff, "shut-down level"}, [buffRef](TowerBase*) {
         if (Buff* b = buffRef.get()) engine::DestroyImmediate(b);
     });
     tower->OnLevelUpEvent.Add(onLevel);
-    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{buff, "shut-down end"}, [towerRef, onLevel] {
+    const Buff* self = buff; // identity only
+    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{buff, "shut-down end"}, [towerRef, onLevel, self] {
         TowerBase* t = towerRef.get();
         if (!t) return;
         t->OnLevelUpEvent.Remove(onLevel);
-        // A sold tower stays off.
-        if (t->isSpawned && !t->IsSold()) SwitchAI(t, true);
+        // A sold tower stays off, and so does one that another shut-down still holds.
+        if (!t->isSpawned || t->IsSold()) return;
+        for (const Buff* other : t->gameObject()->GetComponents<Buff>())
+            if (other != self && other->BuffType == BuffTypeOf<SelfDestruct>()) return;
+        SwitchAI(t, true);
     }));
 }
-
 
 // The on-kill partners are told by class name: their family sits apart from this one.
 bool IsClass(const ModulePrototype& m, const char* name) { return m.SpriteName() == name; }

@@ -221,9 +221,14 @@ TEST_F(TowerSide, SelfSwitchOffPaysTheRefundShareAndSoulsAndSwitchesBackOn) {
     Step(25, 0.02f);
     AttackStart(b); // a second shut-down, a buff of its own
     EXPECT_EQ(BuffsOf<SelfDestruct>(*b.tower->gameObject()), 2);
+    int switchedOn = 0;
+    b.tower->MyAI()->AddStateChangedEvent({engine::DelegateKey{this, "on"}, [&](AIStatesEnum, AIStatesEnum now) {
+                                               if (now != AIStatesEnum::TurnedOffState) ++switchedOn;
+                                           }});
     Step(30, 0.02f);
     EXPECT_EQ(BuffsOf<SelfDestruct>(*b.tower->gameObject()), 1);
-    EXPECT_TRUE(Off(b)) << "held off while a shut-down lasts";
+    EXPECT_TRUE(Off(b));
+    EXPECT_EQ(switchedOn, 0) << "the end of the first does not switch on a tower the second still holds";
     Step(25, 0.02f);
     EXPECT_EQ(BuffsOf<SelfDestruct>(*b.tower->gameObject()), 0);
     EXPECT_FALSE(Off(b));
