@@ -265,4 +265,14 @@ TEST_F(TowerSide, NoShutDownWithoutTheChance) {
     EXPECT_FALSE(Off(b));
 }
 
+TEST_F(TowerSide, DisableForTimeSwitchesTheTowerOffForItsGameSeconds) {
+    tower_test::Built b = TowerWith({});
+    b.tower->StartRoutine(SelfDestruct::DisableForTime(b.tower, 1));
+    EXPECT_TRUE(Off(b));
+    Step(45, 0.02f);
+    EXPECT_TRUE(Off(b));
+    Step(10, 0.02f);
+    EXPECT_FALSE(Off(b));
+}
+
 } // namespace
