@@ -57,13 +57,17 @@
 #include "modules/AOEStunOnKill.h"
 #include "modules/AOEUp.h"
 #include "modules/AttackSpeedHeatUp.h"
+#include "modules/ChainAttack.h"
+#include "modules/Charge.h"
 #include "modules/AttackSpeedUp.h"
 #include "modules/CostDecrease.h"
 #include "modules/CriticalStrike.h"
+#include "modules/DamageFromEnergy.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/EmptyModule.h"
 #include "modules/EnergyOnKill.h"
+#include "modules/Income.h"
 #include "modules/LevelUp.h"
 #include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
@@ -108,6 +112,8 @@
 #include "modules/Prototype.h"
 #include "modules/RaiseDead.h"
 #include "modules/RangeHeatUp.h"
+#include "modules/SelfDestruct.h"
+#include "modules/SplitShot.h"
 #include "modules/RangeUp.h"
 #include "modules/Recycle.h"
 
@@ -167,6 +173,12 @@ void RegisterGameTypes() {
     RegisterAsset<AOESlowOnKill>("AOESlowOnKill");
     RegisterAsset<AOEStunOnKill>("AOEStunOnKill");
     RegisterAsset<AOEKnockBackOnKill>("AOEKnockBackOnKill");
+    RegisterAsset<Charge>("Charge");
+    RegisterAsset<DamageFromEnergy>("DamageFromEnergy");
+    RegisterAsset<Income>("Income");
+    RegisterAsset<SelfDestruct>("SelfDestruct");
+    RegisterAsset<ChainAttack>("ChainAttack");
+    RegisterAsset<SplitShot>("SplitShot");
     RegisterAsset<DataAssetDatabase>("DataAssetDatabase");
 
     // Tower prototypes.
