@@ -28,7 +28,7 @@ bool ToDouble(const std::string& s, double& out) {
 
 std::string UsageLine() {
     return "usage: tdgame [--headless] [--scene NAME] [--frames N] [--seconds S] [--speed X] [--fixed-dt] "
-           "[--screenshot FILE] [--data-dir DIR] [--seed N] [--help]";
+           "[--screenshot FILE] [--data-dir DIR] [--seed N] [--developer] [--help]";
 }
 
 std::string HelpText() {
@@ -41,7 +41,8 @@ std::string HelpText() {
            "  --fixed-dt         step every frame by exactly 1/60 s (reproducible runs)\n"
            "  --screenshot FILE  render the last frame to FILE (PNG)\n"
            "  --data-dir DIR     keep the stored settings in DIR\n"
-           "  --seed N           seed the random generator\n";
+           "  --seed N           seed the random generator\n"
+           "  --developer        allow the developer tools (they change the stored progress)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -57,6 +58,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--fixed-dt") o.fixedDt = true;
+        else if (a == "--developer") o.developer = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");

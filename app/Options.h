@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     std::optional<uint64_t> seed;
+    bool developer = false;     // allow the developer tools outside development builds
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/Options.h"
+#include "core/DeveloperTools.h"
 #include "core/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/EngineTypes.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (opt.seed) engine::Random::InitState(*opt.seed);
+    game::DeveloperTools::SetFlag(opt.developer);
 
     std::unique_ptr<engine::Settings> settings;
     try {

@@ -31,6 +31,11 @@
 #include "battle/ViewRelay.h"
 #include "core/AnaliticsManager.h"
 #include "core/AudioManager.h"
+#include "core/ClearStart.h"
+#include "core/DataHolder.h"
+#include "core/InventoryHolder.h"
+#include "core/MyAssetStaticManager.h"
+#include "core/SetPlayerData.h"
 #include "core/Basis.h"
 #include "core/DataAssetDatabase.h"
 #include "core/Element.h"
@@ -58,12 +63,18 @@
 #include "visuals/BasicMeleeVisual.h"
 #include "visuals/CameraAutoFacing.h"
 #include "visuals/DefaultUnitVisual.h"
+#include "visuals/AOEBurnVisual.h"
+#include "visuals/ArcScript.h"
+#include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
+#include "visuals/EnergyOnHitVisualEffect.h"
+#include "visuals/GaussTowerProjectile.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
+#include "visuals/VisualEffect.h"
 #include "visuals/WorldLabels.h"
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
@@ -114,6 +125,14 @@ void RegisterGameTypes() {
     // Tower prototypes.
     RegisterRecord<PrototypeData>("PrototypeData");
     RegisterComponent<Prototype>("Prototype");
+
+    // The player's stores and the scene's asset registry.
+    RegisterRecord<InventorySerializableItem>("InventorySerializableItem");
+    RegisterComponent<DataHolder>("DataHolder");
+    RegisterComponent<InventoryHolder>("InventoryHolder");
+    RegisterComponent<MyAssetStaticManager>("MyAssetStaticManager");
+    RegisterComponent<ClearStart>("ClearStart");
+    RegisterComponent<SetPlayerData>("SetPlayerData");
 
     // Core services.
     RegisterComponent<TimeScaleControl>("TimeScaleControl");
@@ -174,6 +193,15 @@ void RegisterGameTypes() {
     RegisterComponent<MaintainRotation>("MaintainRotation");
     RegisterComponent<MoveObjectScript>("MoveObjectScript");
     RegisterComponent<EffectsVisualManager>("EffectsVisualManager");
+    RegisterComponent<BurnEffectVisual>("BurnEffectVisual");
+    RegisterComponent<DesolEffectVisual>("DesolEffectVisual");
+    RegisterComponent<StunEffectVisual>("StunEffectVisual");
+    RegisterComponent<FearEffectVisual>("FearEffectVisual");
+    RegisterComponent<EnergyOnHitVisualEffect>("EnergyOnHitVisualEffect");
+    RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
+    RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
+    RegisterComponent<GaussTowerProjectile>("GaussTowerProjectile");
+    RegisterComponent<ArcScript>("ArcScript");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
     RegisterComponent<SpinOverTime>("SpinOverTime");

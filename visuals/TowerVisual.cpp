@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "battle/Buff.h"
+#include "core/MyAssetStaticManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
@@ -17,14 +18,7 @@
 namespace game {
 
 engine::Color TowerVisual::EmissionColorOf(ElementType element) {
-    switch (element) {
-    case ElementType::Air: return engine::Color(1, 0.643f, 0, 1);
-    case ElementType::Fire: return engine::Color(1, 0, 0.392f, 1);
-    case ElementType::Water: return engine::Color(0, 0.463f, 1, 1);
-    case ElementType::Earth: return engine::Color(0, 1, 0.047f, 1);
-    case ElementType::None: break;
-    }
-    return engine::Color(1, 1, 1, 1);
+    return MyAssetStaticManager::GetEmmisionTowerColor(element);
 }
 
 ITowerEvents* TowerVisual::MyTower() const { return dynamic_cast<ITowerEvents*>(_myBase.get()); }

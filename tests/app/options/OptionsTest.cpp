@@ -18,6 +18,8 @@ TEST(Options, ParsesEveryFlag) {
     EXPECT_EQ(o.screenshot, "out.png");
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_EQ(*o.seed, 7u);
+    EXPECT_FALSE(o.developer);
+    EXPECT_TRUE(ParseOptions({"--developer"}).options->developer);
 }
 
 TEST(Options, RejectsBadInput) {

@@ -34,8 +34,8 @@ class GaugeRecorder : public game::EffectsVisualManager {
 public:
     std::vector<float> shown;
     int removed = 0;
-    void SetEnergyOnHitEffect(game::TowerBase*, float value) override { shown.push_back(value); }
-    void RemoveEnergyOnHit(game::TowerBase*) override { ++removed; }
+    void SetEnergyOnHitEffect(game::StaticBase*, float value) override { shown.push_back(value); }
+    void RemoveEnergyOnHit(game::StaticBase*) override { ++removed; }
 };
 
 struct Built {
