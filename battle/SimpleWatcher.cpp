@@ -45,6 +45,10 @@ void SimpleWatcher::Leave(IBaseControl* unit) {
     UnitPassed.Raise(unit, false);
 }
 
+bool SimpleWatcher::Tracks(const IBaseControl* unit) const {
+    return std::any_of(units.begin(), units.end(), [&](const engine::Ref<IBaseControl>& u) { return u.get() == unit; });
+}
+
 void SimpleWatcher::Forget() {
     for (const engine::Ref<IBaseControl>& s : subscribed_)
         if (IBaseInfo* info = InfoOf(s.get())) info->RemoveDieStartEvent({this, &SimpleWatcher::OnDieStart});

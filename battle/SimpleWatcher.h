@@ -27,6 +27,8 @@ public:
     void RemoveUnitPassed(const PassedHandler& h) { UnitPassed.Remove(h); }
     // Forgets the tracked objects and their death subscriptions and drops every UnitPassed handler.
     void Clear();
+    // Whether the object is listed now.
+    bool Tracks(const IBaseControl* unit) const;
 
     void Awake() override;
     // A disabled collider loses its contacts without exits, so the list would go stale.
