@@ -10,6 +10,7 @@
 #include "battle/Buff.h"
 #include "battle/ShieldActivator.h"
 #include "battle/abilities/AbilityTestKit.h"
+#include "visuals/EffectsVisualManager.h"
 
 using namespace game;
 using namespace battle_test;
@@ -114,13 +115,29 @@ TEST_F(ShieldActivatorTest, AUnitThatDiesShieldedStaysUnattackable) {
 }
 
 TEST_F(ShieldActivatorTest, TheFlashShowsOncePerCycleAQuarterSecondEarly) {
+    engine::GameObject* flash = Make("Flash");
+    flash->SetActive(false);
+    engine::GameObject* effects = Make("Effects");
+    effects->SetActive(false);
+    effects->AddComponent<EffectsVisualManager>()->PaladinEffect = flash;
+    effects->SetActive(true);
     ShieldActivator* ability = nullptr;
     Unit gen = MakeGenerator("Generator", {0, 0, 0}, &ability);
     Spawn(gen);
+    auto flashes = [&] {
+        int n = 0;
+        for (engine::Transform* child : ability->transform()->children())
+            if (child->gameObject()->name != "Zone" && child->gameObject()->activeSelf()) ++n;
+        return n;
+    };
     StepTo(0.7);
     EXPECT_FALSE(ability->hasDoneEffect);
+    EXPECT_EQ(flashes(), 0);
     StepTo(0.8);
     EXPECT_TRUE(ability->hasDoneEffect);
+    EXPECT_EQ(flashes(), 1);
+    StepTo(1.5);
+    EXPECT_EQ(flashes(), 1); // shown once, for a second
     EXPECT_FALSE(ability->DoEffect());
     StepTo(3.2);
     EXPECT_FALSE(ability->hasDoneEffect); // re-armed in the next cycle's first three quarters

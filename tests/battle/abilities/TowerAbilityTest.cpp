@@ -14,6 +14,8 @@
 #include "battle/TowerDisableOnKill.h"
 #include "battle/tower/TowerKit.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "visuals/EffectsVisualManager.h"
 
 using namespace game;
 using namespace tower_test;
@@ -96,8 +98,80 @@ protected:
         u->GetComponent<UnitTarget>()->TakeDamage(1000, DamageType::NORMAL, ElementType::None, b.gun);
     }
 
+    // The battle's effects manager with an arc line template.
+    EffectsVisualManager* MakeEffects() {
+        engine::GameObject* templates = Make("Templates");
+        templates->SetActive(false);
+        auto* arc = Make("Arc", &templates->transform())->AddComponent<engine::LineRenderer>();
+        arc->SetPositionCount(EffectsVisualManager::kArcPoints);
+        engine::GameObject* go = Make("Effects");
+        go->SetActive(false);
+        auto* fx = go->AddComponent<EffectsVisualManager>();
+        fx->TowerDisablePrefab = arc->gameObject();
+        go->SetActive(true);
+        return fx;
+    }
+    static std::vector<const engine::Component*> ArcHolders(const EffectsVisualManager& fx, const Built& b) {
+        std::vector<const engine::Component*> out;
+        for (const auto& arc : fx.activeDisablers)
+            if (arc.pair && arc.pair->Second.get() == b.tower) out.push_back(arc.pair->First.get());
+        return out;
+    }
+    static int ActiveLines(const EffectsVisualManager& fx) {
+        int n = 0;
+        for (const auto& line : fx.towerDisableRenderersList)
+            if (line && line->gameObject()->activeSelf()) ++n;
+        return n;
+    }
+
     std::vector<std::unique_ptr<Basis>> bases_;
 };
+
+TEST_F(TowerAbilityTest, TheDisablersArcLastsAsLongAsItsDisable) {
+    EffectsVisualManager* fx = MakeEffects();
+    Built rocket = BuildAs("Rocket", {0, 0, 0});
+    RocketDisabler* d = MakeDisabler({2, 0, 0});
+    Step(5, kStep);
+    EXPECT_EQ(ArcHolders(*fx, rocket), (std::vector<const engine::Component*>{d}));
+    EXPECT_EQ(ActiveLines(*fx), 1);
+    d->transform()->SetPosition({100, 0, 0});
+    Step(3, kStep);
+    EXPECT_TRUE(ArcHolders(*fx, rocket).empty());
+    EXPECT_EQ(ActiveLines(*fx), 0);
+}
+
+// Under a switch-off from elsewhere the disabler adds no buff of its own, so no buff end would take its arc down.
+TEST_F(TowerAbilityTest, ADisablersArcGoesWhenItLosesTheTowerOrIsSwitchedOff) {
+    EffectsVisualManager* fx = MakeEffects();
+    Built rocket = BuildAs("Rocket", {0, 0, 0});
+    ASSERT_NE(Buff::AddBuff(static_cast<Base*>(rocket.tower), rocket.tower, BuffTypeOf<SelfDisable>(), 100, 1,
+                            BuffTag::Control, false, false),
+              nullptr);
+    RocketDisabler* d = MakeDisabler({2, 0, 0});
+    Step(5, kStep);
+    ASSERT_EQ(ArcHolders(*fx, rocket).size(), 1u);
+    ASSERT_TRUE(BuffsOf<RocketDisabler>(rocket).empty());
+    d->transform()->SetPosition({100, 0, 0});
+    Step(3, kStep);
+    EXPECT_TRUE(ArcHolders(*fx, rocket).empty()) << "left the zone";
+
+    d->transform()->SetPosition({2, 0, 0});
+    Step(3, kStep);
+    ASSERT_EQ(ArcHolders(*fx, rocket).size(), 1u);
+    d->gameObject()->SetActive(false);
+    EXPECT_TRUE(ArcHolders(*fx, rocket).empty()) << "switched off";
+    EXPECT_EQ(ActiveLines(*fx), 0);
+}
+
+TEST_F(TowerAbilityTest, AKillDisableShowsAShortArc) {
+    EffectsVisualManager* fx = MakeEffects();
+    Built tower = BuildAs("Gatling", {0, 0, 0});
+    KillWith(KillDisablerUnit(), tower);
+    EXPECT_EQ(ActiveLines(*fx), 1);
+    StepSeconds(0.3f, kStep);
+    EXPECT_EQ(ActiveLines(*fx), 0);
+    EXPECT_TRUE(Off(tower)); // the arc is short, the switch-off is not
+}
 
 TEST_F(TowerAbilityTest, ARocketTowerStaysOffWhileSeenAndComesBackWithinTwoSteps) {
     Built rocket = BuildAs("RocketPremium", {0, 0, 0});
