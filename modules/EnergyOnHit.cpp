@@ -15,7 +15,7 @@ struct EnergyOnHitEffect {
 };
 
 void PayEnergy(const EnergyOnHitEffect& e, TowerBase* tower, ITarget* target, float damage, float /*modifier*/) {
-    if (!tower || !target) return;
+    if (!tower || !target || !(target->MaxHP() > 0)) return;
     // Run from a hit, HP is still the health before this hit's damage.
     float d = std::min(damage, target->HP());
     d = std::max(d, 0.0f);
