@@ -38,7 +38,7 @@ void StunVictim(const std::shared_ptr<const AOEStunOnKillEffect>& e, TowerBase* 
         HideStun(target);
         if (IMovement* m = movementRef.get()) m->SetMoveSpeed(m->MoveSpeed() / AOEStunOnKill::SlowPercentage);
         // The immunity: a Control buff that refuses the on-hit stun and fear while it lasts.
-        if (target)
+        if (target && target->GameobjectIsAlive())
             Buff::AddBuff(target, originRef.get(), BuffTypeOf<AOEStunOnKill>(), e->actualDuration * modifier, 0,
                           BuffTag::Control, true, false, element);
     }));

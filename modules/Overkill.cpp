@@ -43,10 +43,11 @@ OnKillHook::Handler Overkill::CalculateEffects(const ModuleSet& modules, std::ve
     // The modifier is not used: the excess damage already carries the hit's share.
     return BindEffect<OnKillHook::Handler>(
         std::move(effect), "Overkill", [](const OverkillEffect& e, TowerBase* tower, ITarget* target, float) {
-            if (!target || target->MaxHP() == 0) return;
             // After the killing damage HP is 0 or below (never clamped), so |HP| is the excess.
-            const float v = std::fabs(target->HP()) * e.actualEnergyIncrease / target->MaxHP() *
-                            static_cast<float>(KillReward(target));
+            const float maxHp = target ? target->MaxHP() : 0;
+            const float v = maxHp > 0 ? std::fabs(target->HP()) * e.actualEnergyIncrease / maxHp *
+                                            static_cast<float>(KillReward(target))
+                                      : 0;
             PayTowerEnergy(tower, KillPayment(v));
         });
 }

@@ -366,4 +366,25 @@ TEST_F(Splash, TheImmunityAfterASplashStunRefusesTheHitStunAndFear) {
     EXPECT_EQ(victim.buffs<StunOnHit>().size(), 1u);
 }
 
+TEST_F(Splash, ASlowShareOfOneOrMoreIsHeldBelowOneAndDescriptionsChangeNoLiveTower) {
+    AOESlowOnKill* deep = Module<AOESlowOnKill>(3, [](AOESlowOnKill& m) {
+        m.AOE = 5;
+        m.Duration = 1;
+        m.SlowPercentage = 0.9f;
+        m.SlowOnHitBonus = {0.2f, 0.3f};
+    });
+    slow->AOESlowOnKillBonus.push_back(0.15f); // an entry for the level-3 partner
+    tower_test::Built b = TowerWith({deep, slow});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "SlowPercentage"), 1) << "0.9 + 0.3 is reported";
+    // A description of the tower's asset for a set without the partner changes nothing live.
+    std::vector<std::string> desc;
+    std::vector<ModuleRelation> rel;
+    deep->CalculateEffects({deep}, desc, rel);
+    Enemy dead = MakeEnemy(0, 50), victim = MakeEnemy(2);
+    Kill(b, dead);
+    EXPECT_NEAR(victim.speed(), kSpeed * 0.01f, 1e-4) << "held at 0.99";
+    Step(60, 0.02f);
+    EXPECT_NEAR(victim.speed(), kSpeed, 1e-3) << "given back exactly";
+}
+
 } // namespace
