@@ -104,6 +104,7 @@ TEST_F(TowerTest, LevelUpPaysTheNextLevelAndRefusesWithoutEnergyOrPastTheLast) {
         b.tower->OnLevelUpEvent.Add({engine::DelegateKey{this, "lv"}, [&](TowerBase*) { ++events; }});
         Appear(b);
         int* spent = Count<int>(GameEvents::EnergySpent);
+        log.Clear();
         bank->_energy = c.energy;
         for (int i = 0; i < c.levelUps; ++i) b.tower->LevelUp();
         EXPECT_EQ(b.tower->MyLevel, c.level);
@@ -113,6 +114,7 @@ TEST_F(TowerTest, LevelUpPaysTheNextLevelAndRefusesWithoutEnergyOrPastTheLast) {
         EXPECT_FLOAT_EQ(bank->_energy, c.energyLeft);
         EXPECT_EQ(events, c.levelEvents);
         EXPECT_EQ(*spent, c.spentEvents);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "LevelUpIngameEvent"), c.spentEvents); // the analytics hook
         EXPECT_FLOAT_EQ(b.gun->Damage(), 25 * basis.BaseDmgInc[static_cast<size_t>(c.level)]);
         EXPECT_EQ(b.tower->IsMaxLevel(), c.level == 3);
         // The preview at the last level is the last level itself.
@@ -247,6 +249,7 @@ TEST_F(TowerTest, ASoldTowerStopsAtOnceAndKeepsItsSpotBlockedForTheDelay) {
     EXPECT_FALSE(b.tower->isSpawned);
     EXPECT_FALSE(b.tower->col->enabled());
     EXPECT_EQ(fx->removed, 1); // the energy gauge goes at the sale
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "SellTowerEvent"), 1);
     // The tap handler goes: a tap during the rest of the frame selects nothing either.
     EXPECT_EQ(b.tower->GetComponent<TowerClick>(), nullptr);
     click->OnClick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreKit.h"
+#include "core/DeveloperTools.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "engine/render/Screen.h"
@@ -144,7 +145,7 @@ TEST_F(PrototypeStore, OldPlayerUpgradesLoadAsTheirSuccessors) {
     Store().SetInt(GameEvents::CLEAR_START, 0);
     auto protos = ScenePrototypes();
     DataHolder* h = MakeDataHolder(protos);
-    StepUntilLoaded(*h);
+    EXPECT_EQ(StepUntilLoaded(*h), 2) << "a slot without text takes no frame";
     EXPECT_TRUE(DataHolder::OldPlayer()) << "a record with Damage among its first three upgrades";
     ASSERT_EQ(protos[0]->MyUpgrades.size(), 2u);
     EXPECT_EQ(protos[0]->MyUpgrades[0], &highAtkSpeed);
@@ -270,6 +271,25 @@ TEST_F(PrototypeStore, DefaultPrototypesAreStoredAndGivenToTheLiveStore) {
     }
     EXPECT_EQ(protos[0]->MyBasis, &arrows);
     EXPECT_EQ(protos[1]->MyBasis, Laser());
+}
+
+TEST_F(PrototypeStore, TheSceneSwitchIsADeveloperTool) {
+    StoreEarlierRun();
+    auto keepScene = [](DataHolder& h) { h.startAtScene = true; };
+    if (!DeveloperTools::DevelopmentBuild()) {
+        DataHolder* h = MakeDataHolder(ScenePrototypes("player"), keepScene);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "developer switch"), 1);
+        EXPECT_TRUE(h->IsLoading()) << "a player's build reads the stored prototypes";
+        engine::DestroyImmediate(h->gameObject());
+    }
+    DeveloperTools::SetFlag(true);
+    auto protos = ScenePrototypes("developer");
+    DataHolder* h = MakeDataHolder(protos, keepScene);
+    DeveloperTools::SetFlag(false);
+    EXPECT_FALSE(h->IsLoading());
+    Step(12);
+    EXPECT_EQ(protos[3]->PrototypeId, "prototype_3");
+    EXPECT_EQ(StoredSlot(3).PrototypeId.value_or(""), "saved_3") << "nothing written at creation";
 }
 
 } // namespace
