@@ -78,6 +78,11 @@ void LaserTowerVisual::Update() {
     ShowBeam(false);
 }
 
+void LaserTowerVisual::OnDestroy() {
+    if (drawShoot) StopLoopSound();
+    TowerVisual::OnDestroy();
+}
+
 void LaserTowerVisual::PlaySound() {
     if (drawShoot) return;
     drawShoot = true;

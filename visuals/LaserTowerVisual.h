@@ -29,6 +29,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A beam cut off by the view's end still stops its loop sound.
+    void OnDestroy() override;
     void OnLevelUpEvent() override;
     void DrawShot();
     void PlaySound();

@@ -108,6 +108,20 @@ TEST_F(LaserView, ATargetBeyondRangePlusOneBreaksTheBeamAtTheNextFrameThoughTime
     EXPECT_FALSE(k.view->drawShoot);
 }
 
+TEST_F(LaserView, NoLoopSoundIsLeftPlayingWhenTheTowerGoesMidBeam) {
+    basis.BaseAttackSpeed = 10; // an attack delay of 10 s
+    auto k = BuildKind<LaserTowerVisual>("LaserTest");
+    ITarget* unit = UnitNearTower(2)->myTarget();
+    StartAttack(k, unit);
+    Step(3, 0.02f);
+    ASSERT_TRUE(k.view->drawShoot);
+    engine::Ref<engine::GameObject> alive = k.go;
+    k.tower->SellTower(0.5f);
+    StepSeconds(0.6f, 0.02f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(SoundCount("lightning_loop", true, false), SoundCount("lightning_loop", true, true));
+}
+
 struct DishCase {
     const char* name;
     float aoeAtStart;    // the area of level 1
