@@ -64,7 +64,12 @@
 #include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/EnergyOnHitVisualEffect.h"
+#include "visuals/GaussTowerCharge.h"
 #include "visuals/GaussTowerProjectile.h"
+#include "visuals/GaussTowerVisual.h"
+#include "visuals/PlasmaModelData.h"
+#include "visuals/RocketTowerProjectile.h"
+#include "visuals/RocketTowerVisual.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/TowerVisual.h"
@@ -193,6 +198,11 @@ void RegisterGameTypes() {
     RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
     RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
     RegisterComponent<GaussTowerProjectile>("GaussTowerProjectile");
+    RegisterComponent<GaussTowerCharge>("GaussTowerCharge");
+    RegisterComponent<PlasmaModelData>("PlasmaModelData");
+    RegisterComponent<GaussTowerVisual>("GaussTowerVisual");
+    RegisterComponent<RocketTowerProjectile>("RocketTowerProjectile");
+    RegisterComponent<RocketTowerVisual>("RocketTowerVisual");
     RegisterComponent<ArcScript>("ArcScript");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
