@@ -49,7 +49,7 @@ TEST_F(GaussView, EachSlugLandsOnArrivalOnTheUnitWhereItIsThen) {
         EXPECT_EQ(record.hits[shot].frame - start, 3 + flightFrames) << "shot " << shot << " over " << distance;
         EXPECT_EQ(record.hits[shot].damage, 25);
         // The slug flew to where the unit's aim point was; the unit has walked on.
-        EXPECT_LT(Vector3::Distance(slug->finishLine, record.starts[shot].unitAt), 0.1f); // taken at the launch
+        EXPECT_LT(Vector3::Distance(slug->finishLine, record.starts[shot].aimAt), 0.1f); // taken at the launch
         EXPECT_GT(Vector3::Distance(record.hits[shot].unitAt, slug->finishLine), 0.1f);
         ++shot;
     }

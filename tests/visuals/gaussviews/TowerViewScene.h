@@ -14,6 +14,7 @@ struct HitRecord {
     struct Start {
         int64_t frame;
         engine::Vector3 unitAt;
+        engine::Vector3 aimAt;
     };
     struct Hit {
         int64_t frame;
@@ -27,7 +28,9 @@ struct HitRecord {
 
     int64_t Frame() const { return engine->time().frameCount; }
     void OnStart(game::IAttacker*, engine::Vector3, game::ITarget* target, const game::HitCallback&) {
-        starts.push_back({Frame(), target ? target->GlobalPosition() : engine::Vector3::zero()});
+        const engine::Vector3 at = target ? target->GlobalPosition() : engine::Vector3::zero();
+        engine::Transform* aim = target ? target->AttackPoint() : nullptr;
+        starts.push_back({Frame(), at, aim ? aim->position() : at});
     }
     void OnHit(int damage, game::DamageType) {
         game::ITarget* u = unit.get();
@@ -71,11 +74,15 @@ protected:
         return go->GetComponentInChildren<V>();
     }
 
-    // A unit out of the pool walking the path towards the core, its hits recorded.
+    // A unit out of the pool walking the path towards the core, its aim point 1 unit up (as its
+    // view would set it), its hits recorded.
     game::UnitBase* Walker(float hp = 1000) {
         unitStats.MaxHp = hp;
         game::UnitBase* u = TakeOutUnit();
         game::ITarget* t = u->myTarget();
+        engine::GameObject* aim = Make("Aim", u->transform());
+        aim->transform().SetLocalPosition({0, kAimHeight, 0});
+        t->SetAttackPoint(&aim->transform());
         record.unit = t;
         t->AddTakeDamageEvent({&record, &HitRecord::OnHit});
         return u;
@@ -95,6 +102,7 @@ protected:
         while (!done() && engine::Time::time() < end) Step(1, 0.02f);
     }
 
+    static constexpr float kAimHeight = 1;
     game::TowerBase* tower = nullptr;
     engine::Ref<game::ModuleAttacker> gun;
     HitRecord record;
