@@ -91,12 +91,17 @@
 #include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/EnergyOnHitVisualEffect.h"
+#include "visuals/GaussTowerCharge.h"
 #include "visuals/GaussTowerProjectile.h"
 #include "visuals/DisruptorTowerVisual.h"
 #include "visuals/GatlingData.h"
 #include "visuals/GatlingTowerVisual.h"
 #include "visuals/LaserTowerVisual.h"
 #include "visuals/MortarTowerVisual.h"
+#include "visuals/GaussTowerVisual.h"
+#include "visuals/PlasmaModelData.h"
+#include "visuals/RocketTowerProjectile.h"
+#include "visuals/RocketTowerVisual.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
 #include "visuals/PathShower.h"
@@ -268,6 +273,11 @@ void RegisterGameTypes() {
     RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
     RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
     RegisterComponent<GaussTowerProjectile>("GaussTowerProjectile");
+    RegisterComponent<GaussTowerCharge>("GaussTowerCharge");
+    RegisterComponent<PlasmaModelData>("PlasmaModelData");
+    RegisterComponent<GaussTowerVisual>("GaussTowerVisual");
+    RegisterComponent<RocketTowerProjectile>("RocketTowerProjectile");
+    RegisterComponent<RocketTowerVisual>("RocketTowerVisual");
     RegisterComponent<ArcScript>("ArcScript");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");
