@@ -4,8 +4,10 @@
 
 #include "battle/TowerBase.h"
 #include "battle/UnitBase.h"
+#include "modules/EnergyOnKill.h"
 #include "modules/HitEffectTools.h"
 #include "modules/ModuleCalculation.h"
+#include "modules/Overkill.h"
 
 namespace game {
 
@@ -34,13 +36,13 @@ OnHitHook::Handler EnergyOnHit::CalculateEffects(const ModuleSet& modules, std::
     ValueLine energyIncreaseDesc("EnergyIncrease", EnergyIncrease);
     calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
         float amount;
-        if (IsModuleClass(mode, "EnergyOnKill")) {
+        if (Is<EnergyOnKill>(&mode)) {
             amount = calc.Bonus(EnergyOnKillBonus, "EnergyOnKillBonus", mode);
-            calc.Relate(ClassOf(mode), true);
-        } else if (IsModuleClass(mode, "Overkill")) {
+            calc.Relate<EnergyOnKill>(true);
+        } else if (Is<Overkill>(&mode)) {
             // Overkill partners read the same array as EnergyOnKill ones.
             amount = calc.Bonus(EnergyOnKillBonus, "EnergyOnKillBonus", mode);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<Overkill>(true);
         } else if (const EnergyOnHit* copy = As<EnergyOnHit>(&mode)) {
             amount = copy->EnergyIncrease * SelfStackPercent;
             calc.Relate<EnergyOnHit>(false);

@@ -7,8 +7,6 @@
 
 namespace game {
 
-bool IsModuleClass(const ModulePrototype& m, std::string_view className) { return m.SpriteName() == className; }
-
 UnitTarget* UnitPartOf(ITarget* target) { return dynamic_cast<UnitTarget*>(target); }
 
 UnitBase* UnitOf(ITarget* target) {

@@ -1,9 +1,8 @@
 #pragma once
-// What the on-hit and on-hit buff modules share: the class test for partners of
-// other families, the unit behind a hit target, and the extra damage the
-// modules deal with the tower's element and no gun recorded.
+// What the on-hit and on-hit buff modules share: the unit behind a hit target,
+// and the extra damage the modules deal with the tower's element and no gun
+// recorded.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "modules/ModulePrototype.h"
@@ -14,9 +13,6 @@ class TowerBase;
 class ITarget;
 class UnitTarget;
 class UnitBase;
-
-// Exact class test by registered class name, for partners declared with the kill families.
-bool IsModuleClass(const ModulePrototype& m, std::string_view className);
 
 // The unit's damageable part behind a target, or none.
 UnitTarget* UnitPartOf(ITarget* target);

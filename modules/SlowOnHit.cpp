@@ -6,7 +6,7 @@
 #include "battle/IMovement.h"
 #include "battle/TowerBase.h"
 #include "engine/util/Log.h"
-#include "modules/HitEffectTools.h"
+#include "modules/AOESlowOnKill.h"
 #include "modules/ModuleCalculation.h"
 
 namespace game {
@@ -47,11 +47,11 @@ OnHitBuffHook::Handler SlowOnHit::CalculateEffects(const ModuleSet& modules, std
     ValueLine durationDesc("Duration", Duration);
     ValueLine slowPercentageDesc("SlowPercentage", SlowPercentage);
     calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
-        if (IsModuleClass(mode, "AOESlowOnKill")) {
+        if (Is<AOESlowOnKill>(&mode)) {
             const float amount = calc.Bonus(AOESlowOnKillBonus, "AOESlowOnKillBonus", mode);
             effect->actualSlow += amount;
             slowPercentageDesc.Add(amount, entry);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<AOESlowOnKill>(true);
         } else if (const SlowOnHit* copy = As<SlowOnHit>(&mode)) {
             // Copies lengthen the slow; they do not deepen it.
             const float amount = copy->Duration * SelfStackPercent;

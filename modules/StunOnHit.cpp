@@ -3,7 +3,7 @@
 #include "battle/Buff.h"
 #include "battle/IMovement.h"
 #include "battle/TowerBase.h"
-#include "modules/HitEffectTools.h"
+#include "modules/AOEStunOnKill.h"
 #include "modules/ModuleCalculation.h"
 #include "visuals/EffectsVisualManager.h"
 
@@ -50,9 +50,9 @@ OnHitBuffHook::Handler StunOnHit::CalculateEffects(const ModuleSet& modules, std
     ValueLine durationDesc("Duration", Duration);
     calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
         float amount;
-        if (IsModuleClass(mode, "AOEStunOnKill")) {
+        if (Is<AOEStunOnKill>(&mode)) {
             amount = calc.Bonus(AOEStunOnKillBonus, "AOEStunOnKillBonus", mode);
-            calc.Relate(ClassOf(mode), true);
+            calc.Relate<AOEStunOnKill>(true);
         } else if (const StunOnHit* copy = As<StunOnHit>(&mode)) {
             amount = copy->Duration * SelfStackPercent;
         } else {

@@ -2,11 +2,8 @@
 
 #include "battle/Buff.h"
 #include "core/Element.h"
-#include "modules/SlowOnHit.h"
-#if __has_include("modules/AOESlowOnKill.h")
 #include "modules/AOESlowOnKill.h"
-#define TD_HAS_AOE_SLOW_ON_KILL 1
-#endif
+#include "modules/SlowOnHit.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
@@ -17,12 +14,7 @@ namespace {
 engine::Vector3 Uniform(float s) { return engine::Vector3(s, s, s); }
 
 // The buff types of the slows: the on-hit slow and the splash slow on a kill.
-bool IsSlow(BuffTypeId type) {
-#ifdef TD_HAS_AOE_SLOW_ON_KILL
-    if (type == BuffTypeOf<AOESlowOnKill>()) return true;
-#endif
-    return type == BuffTypeOf<SlowOnHit>();
-}
+bool IsSlow(BuffTypeId type) { return type == BuffTypeOf<SlowOnHit>() || type == BuffTypeOf<AOESlowOnKill>(); }
 
 } // namespace
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "BattleKit.h"
-#include "OnHitPartners.h"
+#include "KillRecorder.h"
 #include "battle/UnitBase.h"
 #include "modules/AOEBurn.h"
 #include "modules/DamageUp.h"
 #include "modules/EnergyOnHit.h"
+#include "modules/EnergyOnKill.h"
 #include "modules/PercentDamage.h"
 #include "modules/SlowOnHit.h"
 
@@ -25,7 +26,7 @@ protected:
         m.EnergyOnKillBonus = {0.25f};
     });
     EnergyOnHit* energy2 = Module<EnergyOnHit>(2, [](EnergyOnHit& m) { m.EnergyIncrease = 0.25f; });
-    onhit_test::EnergyOnKill* onKill = Module<onhit_test::EnergyOnKill>(1);
+    EnergyOnKill* onKill = Module<EnergyOnKill>(1);
     PercentDamage* percent = Module<PercentDamage>(1, [](PercentDamage& m) {
         m.BasePercent = 0.1f;
         m.DamageUpBonus = {0.1f};

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "BattleKit.h"
-#include "OnHitPartners.h"
+#include "KillRecorder.h"
 #include "battle/UnitBase.h"
+#include "modules/AOESlowOnKill.h"
 #include "modules/Burn.h"
 #include "modules/DamageUp.h"
 #include "modules/DesolatorOnHit.h"
@@ -34,7 +35,7 @@ protected:
         m.Duration = 2;
         m.SlowPercentage = 0.5f;
     });
-    onhit_test::AOESlowOnKill* splashSlow = Module<onhit_test::AOESlowOnKill>(1);
+    AOESlowOnKill* splashSlow = Module<AOESlowOnKill>(1);
     StunOnHit* stun = Module<StunOnHit>(1, [](StunOnHit& m) { m.Duration = 0.5f; });
     Fear* fear = Module<Fear>(1, [](Fear& m) { m.Duration = 0.5f; });
     DesolatorOnHit* desol = Module<DesolatorOnHit>(1, [](DesolatorOnHit& m) {

@@ -7,22 +7,26 @@
 #include "../ModuleKit.h"
 #include "engine/text/Culture.h"
 #include "modules/AOEBurn.h"
+#include "modules/AOESlowOnKill.h"
+#include "modules/AOEStunOnKill.h"
 #include "modules/AOEUp.h"
 #include "modules/Burn.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/DesolatorOnHit.h"
 #include "modules/EnergyOnHit.h"
+#include "modules/EnergyOnKill.h"
 #include "modules/Fear.h"
 #include "modules/Infest.h"
 #include "modules/KnockBackOnHit.h"
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
+#include "modules/Overkill.h"
 #include "modules/ModuleText.h"
 #include "modules/PercentDamage.h"
 #include "modules/SlowOnHit.h"
 #include "modules/StunOnHit.h"
-#include "OnHitPartners.h"
+#include "KillRecorder.h"
 
 using namespace game;
 
@@ -105,10 +109,10 @@ protected:
     DamageUp* damageUp = Module<DamageUp>(1);
     DamageHeatUp* heat = Module<DamageHeatUp>(1);
     LevelUp* lu = Module<LevelUp>(1, [](LevelUp& m) { m.LevelUpVal = 1; });
-    onhit_test::EnergyOnKill* onKill = Module<onhit_test::EnergyOnKill>(1);
-    onhit_test::Overkill* overkill = Module<onhit_test::Overkill>(2);
-    onhit_test::AOESlowOnKill* splashSlow = Module<onhit_test::AOESlowOnKill>(1);
-    onhit_test::AOEStunOnKill* splashStun = Module<onhit_test::AOEStunOnKill>(1);
+    EnergyOnKill* onKill = Module<EnergyOnKill>(1);
+    Overkill* overkill = Module<Overkill>(2);
+    AOESlowOnKill* splashSlow = Module<AOESlowOnKill>(1);
+    AOEStunOnKill* splashStun = Module<AOEStunOnKill>(1);
 };
 
 TEST_F(OnHitText, DescriptionsInBothNumberForms) {
@@ -204,7 +208,7 @@ TEST_F(OnHitText, RelationsNameThePartnerAndTheSign) {
          {rel(P, typeid(AOEUp), true), rel(P, typeid(DamageUp), true), rel(P, typeid(DamageHeatUp), true),
           rel(P, E, true), rel(P, PD, true)}},
         {"EnergyOnHit: kill partners positive, copies negative", {energy, onKill, energy2, overkill}, 0,
-         {rel(E, typeid(onhit_test::EnergyOnKill), true), rel(E, E, false), rel(E, typeid(onhit_test::Overkill), true)}},
+         {rel(E, typeid(EnergyOnKill), true), rel(E, E, false), rel(E, typeid(Overkill), true)}},
         {"PercentDamage: the first copy positive, later ones negative; EnergyOnHit none",
          {percent, percent2, energy, percent2, damageUp}, 0,
          {rel(PD, PD, true), rel(PD, PD, false), rel(PD, typeid(DamageUp), true)}},
@@ -212,9 +216,9 @@ TEST_F(OnHitText, RelationsNameThePartnerAndTheSign) {
         {"DesolatorOnHit", {desol, damageUp, mirror}, 0, {rel(D, typeid(DamageUp), true), rel(D, typeid(DamageUp), true)}},
         {"Fear has none", {fear, fear2}, 0, {}},
         {"SlowOnHit: the splash slow only", {slow, slow2, splashSlow}, 0,
-         {rel(S, typeid(onhit_test::AOESlowOnKill), true)}},
+         {rel(S, typeid(AOESlowOnKill), true)}},
         {"StunOnHit: the splash stun only", {stun, stun2, splashStun}, 0,
-         {rel(ST, typeid(onhit_test::AOEStunOnKill), true)}},
+         {rel(ST, typeid(AOEStunOnKill), true)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

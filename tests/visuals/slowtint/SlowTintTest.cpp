@@ -6,6 +6,7 @@
 #include "engine/object/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "modules/AOESlowOnKill.h"
 #include "modules/Burn.h"
 #include "modules/SlowOnHit.h"
 #include "visuals/DefaultUnitVisual.h"
@@ -52,18 +53,21 @@ TEST_F(SlowTint, OnlySlowsTintTheModelUntilTheyEnd) {
     Add(BuffTypeOf<Burn>(), 1);
     EXPECT_NE(Shown(model), slow) << "a burn is no slow";
 
-    Buff* buff = Add(BuffTypeOf<SlowOnHit>(), 0.1f);
-    ASSERT_NE(buff, nullptr);
-    EXPECT_EQ(Shown(model), slow);
-    StepSeconds(0.2f, 0.02f);
-    EXPECT_EQ(Shown(model), normal);
+    for (BuffTypeId type : {BuffTypeOf<SlowOnHit>(), BuffTypeOf<AOESlowOnKill>()}) {
+        SCOPED_TRACE(type.name());
+        Buff* buff = Add(type, 0.1f);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(Shown(model), slow);
+        StepSeconds(0.2f, 0.02f);
+        EXPECT_EQ(Shown(model), normal);
+    }
 }
 
 TEST_F(SlowTint, TheFirstOfTwoOverlappingSlowsToEndRemovesTheTint) {
     UnitModelData* model = unit.view->DefaultModel.get();
-    // Two slows side by side (a negative stack count always adds).
-    Buff* first = Buff::AddBuff(*unit.go, nullptr, BuffTypeOf<SlowOnHit>(), 5, -1, BuffTag::None, false, false);
-    Buff* second = Buff::AddBuff(*unit.go, nullptr, BuffTypeOf<SlowOnHit>(), 5, -1, BuffTag::None, false, false);
+    // The on-hit slow and the splash slow, side by side.
+    Buff* first = Add(BuffTypeOf<SlowOnHit>(), 5);
+    Buff* second = Add(BuffTypeOf<AOESlowOnKill>(), 5);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Shown(model), slow);
