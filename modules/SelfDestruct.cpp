@@ -11,6 +11,8 @@
 #include "engine/object/World.h"
 #include "engine/util/Random.h"
 #include "visuals/EffectsVisualManager.h"
+#include "modules/EnergyOnKill.h"
+#include "modules/LivesUpOnKill.h"
 #include "modules/ModuleCalculation.h"
 
 namespace game {
@@ -61,9 +63,6 @@ void MaybeShutDown(TowerBase* tower, const SelfDestructEffect& effect) {
         SwitchAI(t, true);
     }));
 }
-
-// The on-kill partners are told by class name: their family sits apart from this one.
-bool IsClass(const ModulePrototype& m, const char* name) { return m.SpriteName() == name; }
 } // namespace
 
 std::shared_ptr<SelfDestructEffect> SelfDestruct::Calculate(const ModuleSet& modules, std::vector<std::string>& desc,
@@ -91,12 +90,12 @@ std::shared_ptr<SelfDestructEffect> SelfDestruct::Calculate(const ModuleSet& mod
             const float step = K - effect->actualDisableDurationK;
             effect->actualDisableDurationK += step;
             disableDurationKDesc.Add(step, *this);
-        } else if (IsClass(mode, "EnergyOnKill")) {
+        } else if (Is<EnergyOnKill>(&mode)) {
             const float bonus = calc.Bonus(EnergyOnKillBonus, "EnergyOnKillBonus", mode);
             effect->ActualEnergyOnKillBonus += bonus;
             if (energyOnKillDesc.empty()) energyOnKillDesc = "EnergyOnKillBonus";
             energyOnKillDesc += SEP + Num(bonus) + MOD + "EnergyOnKill";
-        } else if (IsClass(mode, "LivesUpOnKill")) {
+        } else if (Is<LivesUpOnKill>(&mode)) {
             effect->LivesUpOnKillCount += 1;
             if (!notes.empty()) notes += NL;
             notes += "|SelfDestruct|LivesUpOnKillCount";

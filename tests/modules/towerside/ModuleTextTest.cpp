@@ -15,8 +15,10 @@
 #include "modules/DamageFromEnergy.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
+#include "modules/EnergyOnKill.h"
 #include "modules/Income.h"
 #include "modules/LevelUp.h"
+#include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
 #include "modules/ModuleText.h"
 #include "modules/RangeHeatUp.h"
@@ -95,6 +97,14 @@ protected:
         m.DisableDurationK = 5;
     });
     SelfDestruct* sd2 = Module<SelfDestruct>(2, [](SelfDestruct& m) { m.TowerDamageBonus = 1; });
+    SelfDestruct* sdRefund = Module<SelfDestruct>(4, [](SelfDestruct& m) {
+        m.DisableChance = 1;
+        m.DisableDurationK = 2;
+        m.EnergyOnKillBonus = {0.1f, 0.25f};
+    });
+    EnergyOnKill* eok1 = Module<EnergyOnKill>(1);
+    EnergyOnKill* eok2 = Module<EnergyOnKill>(2);
+    LivesUpOnKill* lives = Module<LivesUpOnKill>(1);
     SelfDestruct* sdNoChance = Module<SelfDestruct>(3, [](SelfDestruct& m) {
         m.TowerDamageBonus = 0.5f;
         m.DisableDurationK = 5;
@@ -153,6 +163,13 @@ TEST_F(TowerSideText, DescriptionsAsExactStrings) {
         {"self-destruct: no tower-bonus piece, a copy lengthens the shut-down", {sd, sd2},
          "SelfDestruct\nTowerDamageBonus:1:1|SelfDestruct\nDisableDurationK:5:5|SelfDestruct\nDisableChance:0.2\n\n\n\n",
          "SelfDestruct\nTowerDamageBonus:1:1|SelfDestruct\nDisableDurationK:5:5|SelfDestruct\nDisableChance:0,2\n\n\n\n"},
+        {"self-destruct: refund shares and a soul line per soul module", {sdRefund, eok1, lives, eok2, lives},
+         "SelfDestruct\nTowerDamageBonus:0\nDisableDurationK:2\nDisableChance:1\n"
+         "EnergyOnKillBonus:0.1|EnergyOnKill:0.25|EnergyOnKill\n\n"
+         "|SelfDestruct|LivesUpOnKillCount\n|SelfDestruct|LivesUpOnKillCount\n",
+         "SelfDestruct\nTowerDamageBonus:0\nDisableDurationK:2\nDisableChance:1\n"
+         "EnergyOnKillBonus:0,1|EnergyOnKill:0,25|EnergyOnKill\n\n"
+         "|SelfDestruct|LivesUpOnKillCount\n|SelfDestruct|LivesUpOnKillCount\n"},
         {"self-destruct without a chance: a copy leaves the shut-down factor", {sdNoChance, sd2},
          "SelfDestruct\nTowerDamageBonus:0.5:1|SelfDestruct\nDisableDurationK:5\nDisableChance:0\n\n\n\n",
          "SelfDestruct\nTowerDamageBonus:0,5:1|SelfDestruct\nDisableDurationK:5\nDisableChance:0\n\n\n\n"},
@@ -203,6 +220,9 @@ TEST_F(TowerSideText, CalculatedValuesFollowTheStackingRules) {
     auto self = sd->Calculate({sd, sd2}, desc, rel);
     EXPECT_NEAR(self->actualDamageIncrease, 2, 1e-6);
     EXPECT_NEAR(self->actualDisableDurationK, 10, 1e-5);
+    auto refund = sdRefund->Calculate({sdRefund, eok1, lives, eok2, lives}, desc, rel);
+    EXPECT_NEAR(refund->ActualEnergyOnKillBonus, 0.35f, 1e-6) << "EnergyOnKillBonus[0] + [1]";
+    EXPECT_EQ(refund->LivesUpOnKillCount, 2);
     auto noChance = sdNoChance->Calculate({sdNoChance, sd2}, desc, rel);
     EXPECT_NEAR(noChance->actualDisableDurationK, 5, 1e-6);
     EXPECT_NEAR(noChance->actualDamageIncrease, 1.5f, 1e-6);
