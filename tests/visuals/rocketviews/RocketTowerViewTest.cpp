@@ -186,6 +186,39 @@ TEST_F(RocketView, NoLoopIsLeftPlayingHoweverARocketLeavesFlight) {
     }
 }
 
+TEST_F(RocketView, WithNoMeshNearTheScatterPointARocketExplodesWhereItIs) {
+    PlaceRockets(3);
+    UnitBase* unit = Walker();
+    ITarget* t = unit->myTarget();
+    auto* rocketTemplate =
+        engine.System<engine::Content>().LoadTemplate("Towers/RocketTest")->GetComponent<RocketTowerProjectile>();
+    const float scatter = rocketTemplate->distanceToScatter;
+    rocketTemplate->distanceToScatter = 1e4f; // far off the level's mesh
+    Fire(unit);
+    const float end = engine::Time::time() + 2;
+    std::map<const RocketTowerProjectile*, int64_t> flightEnded;
+    std::vector<float> fromAim;
+    while (engine::Time::time() < end) {
+        Step(1, 0.02f);
+        const int64_t frame = engine.time().frameCount;
+        for (const auto& r : view->rocketsPull) {
+            const RocketWatch::Life& life = watch.lives[r.get()];
+            if (life.launched >= 0 && !r->isStart && !flightEnded.count(r.get())) flightEnded[r.get()] = frame;
+            if (life.exploded >= 0 || !r->explosion || !r->explosion->activeSelf()) continue;
+            fromAim.push_back(Vector3::Distance(r->transform()->position(), t->AttackPoint()->position()));
+        }
+        watch.Look(*view, frame, t);
+    }
+    ASSERT_EQ(fromAim.size(), 6u);
+    // It explodes in the frame its homing stops, within the stop distance of the aim point (one frame's
+    // flight at most beyond), with no drop to the ground.
+    for (float d : fromAim) EXPECT_LT(d, 1.0f + 0.4f + 0.1f);
+    for (const auto& [rocket, ended] : flightEnded) EXPECT_EQ(watch.lives[rocket].exploded, ended);
+    EXPECT_EQ(flightEnded.size(), 6u);
+    EXPECT_EQ(record.hits.size(), 6u);
+    rocketTemplate->distanceToScatter = scatter;
+}
+
 TEST_F(RocketView, AKillByARocketSetsTheAchievementFlag) {
     PlaceRockets(3);
     UnitBase* unit = Walker(10); // the third share kills it
