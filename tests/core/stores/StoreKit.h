@@ -1,7 +1,7 @@
 #pragma once
 // The player stores over the real SQLite settings file in a temporary folder,
-// in a main menu scene, with the registry assets the stores name ("Arrows",
-// "Rocket", "HighDamage", "HighAtkSpeed") and an upgrade of no old name added to the sample registry.
+// in a main menu scene, over the game's registry (its "Arrows" and "Rocket" are the ones the stores
+// name), with "HighDamage", "HighAtkSpeed" and an upgrade of no old name added to it.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,15 +25,10 @@ class StoreKit : public testing_support::EngineFixture {
 protected:
     StoreKit() {
         sql = engine::Settings::OpenFile(file());
-        db = game::DataAssetDatabase::Link();
-        arrows.name = arrows.Name = "Arrows";
-        rocket.name = rocket.Name = "Rocket";
         highDamage.name = "HighDamage";
         highAtkSpeed.name = "HighAtkSpeed";
         rangeBoost.name = "RangeBoost";
         rangeBoost.RangeBonus = 0.1f;
-        db->MyTowerBasis.push_back(&arrows);
-        db->MyTowerBasis.push_back(&rocket);
         db->MyUpgrades.push_back(&highDamage);
         db->MyUpgrades.push_back(&highAtkSpeed);
         db->MyUpgrades.push_back(&rangeBoost);
@@ -114,8 +109,9 @@ protected:
 
     testing_support::TempDir dir;
     std::unique_ptr<engine::Settings> sql;
-    game::DataAssetDatabase* db = nullptr;
-    game::Basis arrows, rocket;
+    game::DataAssetDatabase* db = game::DataAssetDatabase::Link();
+    game::Basis& arrows = *db->FindBasisByName("Arrows");
+    game::Basis& rocket = *db->FindBasisByName("Rocket");
     game::Upgrade highDamage, highAtkSpeed, rangeBoost; // the first two stand in for old upgrades
 };
 
