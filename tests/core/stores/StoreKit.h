@@ -1,7 +1,7 @@
 #pragma once
 // The player stores over the real SQLite settings file in a temporary folder,
-// in a main menu scene, over the game's registry (its "Arrows" and "Rocket" are the ones the stores
-// name), with "HighDamage", "HighAtkSpeed" and an upgrade of no old name added to it.
+// in a main menu scene, over the game's registry (its "Arrows", "Rocket", "HighDamage" and
+// "HighAtkSpeed" are the ones the stores name), with an upgrade of no old name added to it.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,12 +25,8 @@ class StoreKit : public testing_support::EngineFixture {
 protected:
     StoreKit() {
         sql = engine::Settings::OpenFile(file());
-        highDamage.name = "HighDamage";
-        highAtkSpeed.name = "HighAtkSpeed";
         rangeBoost.name = "RangeBoost";
         rangeBoost.RangeBonus = 0.1f;
-        db->MyUpgrades.push_back(&highDamage);
-        db->MyUpgrades.push_back(&highAtkSpeed);
         db->MyUpgrades.push_back(&rangeBoost);
         EnterScene(game::DataHolder::MainMenuScene);
     }
@@ -112,7 +108,9 @@ protected:
     game::DataAssetDatabase* db = game::DataAssetDatabase::Link();
     game::Basis& arrows = *db->FindBasisByName("Arrows");
     game::Basis& rocket = *db->FindBasisByName("Rocket");
-    game::Upgrade highDamage, highAtkSpeed, rangeBoost; // the first two stand in for old upgrades
+    game::Upgrade& highDamage = *db->FindUpgradeByName("HighDamage"); // successors of the old upgrades
+    game::Upgrade& highAtkSpeed = *db->FindUpgradeByName("HighAtkSpeed");
+    game::Upgrade rangeBoost;
 };
 
 } // namespace store_kit
