@@ -27,6 +27,7 @@ public:
     void RemoveUnitPassed(const PassedHandler& h) { UnitPassed.Remove(h); }
     // Forgets the tracked objects and their death subscriptions and drops every UnitPassed handler.
     void Clear();
+    // Whether the object is listed now.
     bool Tracks(const IBaseControl* unit) const;
 
     void Awake() override;

@@ -12,6 +12,7 @@
 #include "engine/object/World.h"
 #include "engine/util/Log.h"
 #include "level/UnitPoolSpawner.h"
+#include "visuals/DefaultUnitVisual.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ UnitTarget* UnitBase::MyUnitTarget() const { return dynamic_cast<UnitTarget*>(_m
 
 void UnitBase::Awake() {
     Base::Awake();
+    if (!MyModel) MyModel = GetComponentInChildren<DefaultUnitVisual>(true);
     if (gameObject()->activeInHierarchy()) StartCr();
 }
 
@@ -95,11 +97,17 @@ void UnitBase::Init(const UnitStats& stats, float hpFactor) {
     }
 }
 
-void UnitBase::SpawnItselfStart(int side, engine::Vector3 point, Path* path, ModelEnum /*model*/,
-                                bool autoActivation) {
+void UnitBase::SpawnItselfStart(int side, engine::Vector3 point, Path* path, ModelEnum model, bool autoActivation) {
     AutoActivation = autoActivation;
     if (ITarget* t = _myTarget.get()) t->SetEnabledToAttack(false);
+    ShowModel(model);
     Base::SpawnItselfStart(side, point, path);
+}
+
+void UnitBase::ShowModel(ModelEnum model) {
+    // A unit put in the pool by the scene was never awakened.
+    if (!MyModel) MyModel = GetComponentInChildren<DefaultUnitVisual>(true);
+    if (DefaultUnitVisual* view = MyModel.get()) view->ActivateModel(model);
 }
 
 bool UnitBase::HaveSoul() const {

@@ -10,6 +10,7 @@
 
 namespace game {
 
+class DefaultUnitVisual;
 class UnitStats;
 class UnitTarget;
 
@@ -24,12 +25,16 @@ public:
     float delta = 0.45f;
     engine::Ref<engine::Transform> visualtStartPosition;
     engine::Vector3 startPosition;
+    engine::Ref<DefaultUnitVisual> MyModel;
     bool AutoActivation = false;
 
     void Init(const UnitStats& stats, float hpFactor);
     using Base::Init;
     using Base::SpawnItselfStart;
     void SpawnItselfStart(int side, engine::Vector3 point, Path* path, ModelEnum model, bool autoActivation);
+    // Shows the kind's model; the pool calls it while the unit is still inactive, so that the
+    // previous kind's model (and its abilities) is never switched on in the new life.
+    void ShowModel(ModelEnum model);
 
     bool HaveSoul() const;
     void SetHaveSoul(bool value);

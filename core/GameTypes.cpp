@@ -1,17 +1,23 @@
 #include "core/GameTypes.h"
 
+#include "battle/AttackOnVector3FSMAI.h"
 #include "battle/Attacker.h"
 #include "battle/AutoAttacker.h"
 #include "battle/Base.h"
+#include "battle/BasicAI.h"
 #include "battle/BasicTarget.h"
 #include "battle/FSMAI.h"
 #include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
+#include "battle/ObjectAssemblyObject.h"
 #include "battle/TowerAI.h"
 #include "battle/TowerBase.h"
 #include "battle/Path.h"
 #include "battle/PointOfPath.h"
 #include "battle/PriorityGenerator.h"
+#include "battle/RocketDisabler.h"
+#include "battle/ShieldActivator.h"
+#include "battle/TowerDisableOnKill.h"
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
@@ -45,17 +51,38 @@
 #include "core/Upgrade.h"
 #include "engine/content/Register.h"
 #include "core/PrototypeData.h"
+#include "modules/AOEDamageOnKill.h"
+#include "modules/AOEKnockBackOnKill.h"
+#include "modules/AOESlowOnKill.h"
+#include "modules/AOEStunOnKill.h"
 #include "modules/AOEUp.h"
 #include "modules/AttackSpeedHeatUp.h"
+#include "modules/ChainAttack.h"
+#include "modules/Charge.h"
 #include "modules/AttackSpeedUp.h"
 #include "modules/CostDecrease.h"
 #include "modules/CriticalStrike.h"
+#include "modules/DamageFromEnergy.h"
 #include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/EmptyModule.h"
+#include "modules/EnergyOnKill.h"
+#include "modules/Income.h"
 #include "modules/LevelUp.h"
+#include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
 #include "modules/ModulePrototype.h"
+// On-hit and on-hit buff modules.
+#include "modules/AOEBurn.h"
+#include "modules/Burn.h"
+#include "modules/DesolatorOnHit.h"
+#include "modules/EnergyOnHit.h"
+#include "modules/Fear.h"
+#include "modules/Infest.h"
+#include "modules/KnockBackOnHit.h"
+#include "modules/PercentDamage.h"
+#include "modules/SlowOnHit.h"
+#include "modules/StunOnHit.h"
 #include "visuals/BasicMeleeVisual.h"
 #include "visuals/CameraAutoFacing.h"
 #include "visuals/DefaultUnitVisual.h"
@@ -64,9 +91,20 @@
 #include "visuals/EffectMarkers.h"
 #include "visuals/EffectsVisualManager.h"
 #include "visuals/EnergyOnHitVisualEffect.h"
+#include "visuals/GaussTowerCharge.h"
 #include "visuals/GaussTowerProjectile.h"
+#include "visuals/DisruptorTowerVisual.h"
+#include "visuals/GatlingData.h"
+#include "visuals/GatlingTowerVisual.h"
+#include "visuals/LaserTowerVisual.h"
+#include "visuals/MortarTowerVisual.h"
+#include "visuals/GaussTowerVisual.h"
+#include "visuals/PlasmaModelData.h"
+#include "visuals/RocketTowerProjectile.h"
+#include "visuals/RocketTowerVisual.h"
 #include "visuals/HPBarController.h"
 #include "visuals/ModelData.h"
+#include "visuals/PathShower.h"
 #include "visuals/TowerVisual.h"
 #include "visuals/UnitModelData.h"
 #include "visuals/UnitVisual.h"
@@ -75,8 +113,12 @@
 #include "visuals/decoration/AnimatedDecoration.h"
 #include "visuals/decoration/MeshComineScript.h"
 #include "visuals/decoration/SimpleDecoration.h"
+#include "modules/Overkill.h"
 #include "modules/Prototype.h"
+#include "modules/RaiseDead.h"
 #include "modules/RangeHeatUp.h"
+#include "modules/SelfDestruct.h"
+#include "modules/SplitShot.h"
 #include "modules/RangeUp.h"
 #include "modules/Recycle.h"
 
@@ -116,6 +158,32 @@ void RegisterGameTypes() {
     RegisterAsset<AttackSpeedHeatUp>("AttackSpeedHeatUp");
     RegisterAsset<DamageHeatUp>("DamageHeatUp");
     RegisterAsset<RangeHeatUp>("RangeHeatUp");
+    // On-hit and on-hit buff modules.
+    RegisterAsset<AOEBurn>("AOEBurn");
+    RegisterAsset<EnergyOnHit>("EnergyOnHit");
+    RegisterAsset<PercentDamage>("PercentDamage");
+    RegisterAsset<KnockBackOnHit>("KnockBackOnHit");
+    RegisterAsset<Burn>("Burn");
+    RegisterAsset<DesolatorOnHit>("DesolatorOnHit");
+    RegisterAsset<Fear>("Fear");
+    RegisterAsset<SlowOnHit>("SlowOnHit");
+    RegisterAsset<StunOnHit>("StunOnHit");
+    RegisterAsset<Infest>("Infest");
+    // On-kill and splash-on-kill modules.
+    RegisterAsset<EnergyOnKill>("EnergyOnKill");
+    RegisterAsset<Overkill>("Overkill");
+    RegisterAsset<LivesUpOnKill>("LivesUpOnKill");
+    RegisterAsset<RaiseDead>("RaiseDead");
+    RegisterAsset<AOEDamageOnKill>("AOEDamageOnKill");
+    RegisterAsset<AOESlowOnKill>("AOESlowOnKill");
+    RegisterAsset<AOEStunOnKill>("AOEStunOnKill");
+    RegisterAsset<AOEKnockBackOnKill>("AOEKnockBackOnKill");
+    RegisterAsset<Charge>("Charge");
+    RegisterAsset<DamageFromEnergy>("DamageFromEnergy");
+    RegisterAsset<Income>("Income");
+    RegisterAsset<SelfDestruct>("SelfDestruct");
+    RegisterAsset<ChainAttack>("ChainAttack");
+    RegisterAsset<SplitShot>("SplitShot");
     RegisterAsset<DataAssetDatabase>("DataAssetDatabase");
 
     // Tower prototypes.
@@ -158,8 +226,14 @@ void RegisterGameTypes() {
     RegisterComponent<Spawner>("Spawner");
     RegisterComponent<UnitBase>("UnitBase");
     RegisterComponent<SimpleWatcher>("SimpleWatcher");
+    RegisterComponent<ShieldActivator>("ShieldActivator");
+    RegisterComponent<RocketDisabler>("RocketDisabler");
+    RegisterComponent<TowerDisableOnKill>("TowerDisableOnKill");
+    RegisterComponent<ObjectAssemblyObject>("ObjectAssemblyObject");
     RegisterComponent<UnitPoolSpawner>("UnitPoolSpawner");
     RegisterComponent<TowerAI>("TowerAI");
+    RegisterComponent<AttackOnVector3FSMAI>("AttackOnVector3FSMAI");
+    RegisterComponent<BasicAI>("BasicAI");
     RegisterComponent<Attacker>("Attacker");
     RegisterComponent<AutoAttacker>("AutoAttacker");
     RegisterComponent<ModuleAttacker>("ModuleAttacker");
@@ -175,11 +249,17 @@ void RegisterGameTypes() {
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
     RegisterComponent<DefaultUnitVisual>("DefaultUnitVisual");
+    RegisterComponent<PathShower>("PathShower");
     RegisterComponent<UnitModelData>("UnitModelData");
     RegisterComponent<BasicMeleeVisual>("BasicMeleeVisual");
     RegisterComponent<CameraAutoFacing>("CameraAutoFacing");
     RegisterComponent<TowerVisual>("TowerVisual");
     RegisterComponent<ModelData>("ModelData");
+    RegisterComponent<LaserTowerVisual>("LaserTowerVisual");
+    RegisterComponent<DisruptorTowerVisual>("DisruptorTowerVisual");
+    RegisterComponent<GatlingData>("GatlingData");
+    RegisterComponent<GatlingTowerVisual>("GatlingTowerVisual");
+    RegisterComponent<MortarTowerVisual>("MortarTowerVisual");
     RegisterComponent<HPBarController>("HPBarController");
     RegisterComponent<ChargeVisual>("ChargeVisual");
     RegisterComponent<MaintainRotation>("MaintainRotation");
@@ -193,6 +273,11 @@ void RegisterGameTypes() {
     RegisterComponent<AOEOnKillVisualEffect>("AOEOnKillVisualEffect");
     RegisterComponent<AOEBurnVisual>("AOEBurnVisual");
     RegisterComponent<GaussTowerProjectile>("GaussTowerProjectile");
+    RegisterComponent<GaussTowerCharge>("GaussTowerCharge");
+    RegisterComponent<PlasmaModelData>("PlasmaModelData");
+    RegisterComponent<GaussTowerVisual>("GaussTowerVisual");
+    RegisterComponent<RocketTowerProjectile>("RocketTowerProjectile");
+    RegisterComponent<RocketTowerVisual>("RocketTowerVisual");
     RegisterComponent<ArcScript>("ArcScript");
     RegisterComponent<MeshComineScript>("MeshComineScript");
     RegisterComponent<UVscroll>("UVscroll");

@@ -55,6 +55,8 @@ UnitBase* UnitPoolSpawner::SpawnUnitInPosition(const UnitStats& unitStats, Path*
     }
     unit->transform()->SetPosition(place);
     unit->transform()->SetLocalRotation(engine::Quaternion::identity());
+    // The kind's model goes on before the unit does: the last kind's model never wakes in this life.
+    unit->ShowModel(unitStats.model);
     unit->gameObject()->SetActive(true);
     unit->SpawnItselfStart(Side, forward, path.get(), unitStats.model, autoActivation);
     if (exitMove) StartRoutine(MoveToExitLater(unit));

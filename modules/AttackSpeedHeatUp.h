@@ -1,8 +1,10 @@
 #pragma once
-// A tower-side module that heats the tower up while it keeps firing. For now it
-// carries its design values, which partner modules read; it installs nothing.
+// A tower-side module: every attack adds a timed stack that raises the gun's
+// attack speed by a share of the level's attack speed.
+#include <memory>
 #include <vector>
 
+#include "modules/HeatUpStacks.h"
 #include "modules/ModuleFamilies.h"
 
 namespace game {
@@ -12,10 +14,13 @@ public:
     float Duration = 0; // life of one stack in seconds
     int MaxStacks = 0;
     float AttackSpeedPercentBonusPerBuff = 0;
-    std::vector<float> AttackSpeedUpBonus; // by partner level - 1
+    std::vector<float> AttackSpeedUpBonus; // per AttackSpeedUp partner, by its level - 1
 
     BaseBonusHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                             std::vector<ModuleRelation>& modRelationships) const override;
+    // The calculation alone: the values the installer will use.
+    [[nodiscard]] std::shared_ptr<HeatUpEffect> Calculate(const ModuleSet& modules, std::vector<std::string>& desc,
+                                                          std::vector<ModuleRelation>& modRelationships) const;
 
     template <class V> void Fields(V& v) {
         BaseBonusModule::Fields(v);

@@ -12,7 +12,7 @@ OnKillHook OnKillModule::SumEffects(const ModuleSet& modules) {
     return CombineFamily<OnKillModule, OnKillHook>(modules);
 }
 
-AOEOnKillHook AOEOnKillModule::SumEffects(const ModuleSet&) { return {}; }
+// AOEOnKillModule::SumEffects, the splash family's own combination, is in AOEOnKillModule.cpp.
 
 BaseBonusHook BaseBonusModule::SumEffects(const ModuleSet& modules) {
     return CombineFamily<BaseBonusModule, BaseBonusHook>(modules);

@@ -10,6 +10,7 @@
 // its outputs: the values it computes live in a record owned by the returned
 // handler, so calculating a preview or a description never changes a live tower.
 // An empty handler means the module adds no hook.
+#include <array>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -49,12 +50,24 @@ public:
 // Members act on each unit around a kill; the family joins them into one splash hook of its own.
 class AOEOnKillModule : public ModulePrototype {
 public:
+    // Radius an AOEUp of level L adds to a splash: AOEUpBonus[L - 1].
+    static constexpr std::array<float, 9> AOEUpBonus = {1.6f, 1.8f, 2.0f, 2.2f, 2.4f, 2.6f, 2.8f, 3.0f, 3.2f};
+    // Modifiers of the partner effects a splash carries: each takes the splash modifier unchanged.
+    static constexpr float PercentDamageModifier = 1.0f;
+    static constexpr float InfestModifier = 1.0f;
+    static constexpr float FearModifier = 1.0f;
+    static constexpr float SlowOnHitModifier = 1.0f;
+    static constexpr float StunOnModifier = 1.0f;
+    static constexpr float KnockBackOnHitModifier = 1.0f;
+
     float AOE = 0; // splash radius
 
     virtual AOEOnKillVictimHook::Handler CalculateEffects(const ModuleSet& modules, std::vector<std::string>& desc,
                                                           std::vector<ModuleRelation>& modRelationships) const = 0;
-    // The splash hook of a set, or none. No member class of this family acts yet, so no set
-    // gives one; the splash (its radius, the burst, the units caught) comes with the members.
+    // The splash hook of a set, or none: around the killed unit, within the largest radius of the
+    // members' first entries plus every AOEUp's bonus, each living unit gets the members' effects
+    // and the on-hit effects the splash carries (PercentDamage, Infest, Fear, and SlowOnHit,
+    // StunOnHit, KnockBackOnHit unless the set has the member that takes their place).
     [[nodiscard]] static AOEOnKillHook SumEffects(const ModuleSet& modules);
 
     template <class V> void Fields(V& v) {

@@ -1,5 +1,7 @@
 #include "visuals/AOEBurnVisual.h"
 
+#include <algorithm>
+
 #include "battle/IBaseInfo.h"
 #include "engine/object/GameObject.h"
 #include "visuals/EffectsVisualManager.h"
@@ -42,7 +44,8 @@ void AOEBurnVisual::FixedUpdate() {
     const std::vector<engine::Ref<IBaseControl>> inside = w->units;
     for (const auto& u : inside) {
         IBaseControl* unit = u.get();
-        if (!unit || !w->Tracks(unit) || !CastBuff) continue;
+        if (!unit || !CastBuff) continue;
+        if (std::find(w->units.begin(), w->units.end(), u) == w->units.end()) continue; // left meanwhile
         if (ITarget* target = TargetOf(unit)) CastBuff(target);
     }
 }

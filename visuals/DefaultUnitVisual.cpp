@@ -1,6 +1,12 @@
 #include "visuals/DefaultUnitVisual.h"
 
+#include "battle/Buff.h"
 #include "core/Element.h"
+#include "modules/SlowOnHit.h"
+#if __has_include("modules/AOESlowOnKill.h")
+#include "modules/AOESlowOnKill.h"
+#define TD_HAS_AOE_SLOW_ON_KILL 1
+#endif
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
@@ -10,18 +16,26 @@ namespace {
 
 engine::Vector3 Uniform(float s) { return engine::Vector3(s, s, s); }
 
+// The buff types of the slows: the on-hit slow and the splash slow on a kill.
+bool IsSlow(BuffTypeId type) {
+#ifdef TD_HAS_AOE_SLOW_ON_KILL
+    if (type == BuffTypeOf<AOESlowOnKill>()) return true;
+#endif
+    return type == BuffTypeOf<SlowOnHit>();
+}
+
 } // namespace
 
 void DefaultUnitVisual::ActivateModel(ModelEnum model) {
     if (engine::Transform* canvas = HpCanvas.get()) canvas->SetLocalScale(Uniform(1));
-    if (UnitModelData* shown = CurrentModelData.get()) shown->gameObject()->SetActive(false);
+    UnitModelData* previous = CurrentModelData.get();
 
     struct Choice {
         UnitModelData* data;
         float canvasScale;
         float modelScale; // 0: unchanged
     };
-    Choice c{CurrentModelData.get(), 1, 0};
+    Choice c{previous, 1, 0};
     switch (model) {
     case ModelEnum::Default: c = {DefaultModel.get(), 0.8f, 0}; break;
     case ModelEnum::BigBoss: c = {BigBossModel.get(), 1.4f, 0}; break;
@@ -39,6 +53,10 @@ void DefaultUnitVisual::ActivateModel(ModelEnum model) {
     case ModelEnum::TowerOnKillDisabler: c = {TowerDisabler.get(), 1, 0}; break;
     case ModelEnum::Paladin: c = {Paladin.get(), 1, 0}; break;
     }
+    // A kind whose model is missing shows the previous model again.
+    if (!c.data) c = {previous, 1, 0};
+    // The model that stays is never switched off and on: its abilities would see a disable.
+    if (previous && previous != c.data) previous->gameObject()->SetActive(false);
     if (engine::Transform* canvas = HpCanvas.get()) canvas->SetLocalScale(Uniform(c.canvasScale));
     CurrentModelData = c.data;
     if (UnitModelData* data = c.data) {
@@ -176,6 +194,17 @@ engine::Routine DefaultUnitVisual::DieRoutine() {
     if (engine::GameObject* d = dieObject.get()) d->SetActive(true);
     co_await engine::Seconds{kDieTime};
     if (IBaseControl* b = _myBase.get()) b->DieEnd();
+}
+
+void DefaultUnitVisual::AddEffect(Buff* buff) {
+    if (!buff || !IsSlow(buff->BuffType)) return;
+    if (UnitModelData* model = CurrentModelData.get()) model->SetSlowMaterial();
+    // The model shown when the slow ends gets its normal look back, even while another slow lasts.
+    engine::Ref<DefaultUnitVisual> self(this);
+    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{this, "slow tint"}, [self] {
+        DefaultUnitVisual* view = self.get();
+        if (UnitModelData* model = view ? view->CurrentModelData.get() : nullptr) model->SetDefaultMaterial();
+    }));
 }
 
 } // namespace game

@@ -30,6 +30,9 @@ public:
     void SetShield(engine::GameObject* shield);
     void SetShield(ElementType element);
 
+    // A slow on the unit tints its current model until that slow ends.
+    void AddEffect(Buff* buff) override;
+
     template <class V> void Fields(V& v) {
         UnitVisual::Fields(v);
         v("FireShield", FireShield);

@@ -71,7 +71,7 @@ void EffectsVisualManager::DrawAdditionalAttack(ElementType element, const Basis
 
     if (look == ChainLook::Laser || look == ChainLook::Lightning) {
         auto record = std::make_unique<AttackEffectsData>();
-        std::uniform_int_distribution<int> label(10000, 999997);
+        std::uniform_int_distribution<int> label(10000, 999998);
         record->towerName = mBasis->Name + "_" + std::to_string(label(arcRandom_));
         record->element = element;
         record->OnComplete = OnComplete;

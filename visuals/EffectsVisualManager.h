@@ -149,9 +149,9 @@ public:
     // Gauges over towers. A tower is passed as its StaticBase (every tower is one).
     virtual void SetEnergyOnHitEffect(StaticBase* tower, float value);
     virtual void RemoveEnergyOnHit(StaticBase* tower);
-    void AddCharge(StaticBase* tower);
-    void SetChargeValue(StaticBase* tower, float percent);
-    void RemoveCharge(StaticBase* tower);
+    virtual void AddCharge(StaticBase* tower);
+    virtual void SetChargeValue(StaticBase* tower, float percent);
+    virtual void RemoveCharge(StaticBase* tower);
 
     // The rising "crit!" label at a view's object.
     virtual void ShowCrit(engine::GameObject* view);
@@ -163,15 +163,15 @@ public:
     void FreeAoeBurn(AOEBurnVisual* pool);
 
     // A disabler arc between two fixed points for 0.2 s of game time.
-    void ShowShortDisable(engine::Vector3 start, engine::Vector3 finish);
+    virtual void ShowShortDisable(engine::Vector3 start, engine::Vector3 finish);
     // One shield flash over the unit, back in the pool one second of game time later.
     void DoPaladinEfect(engine::Transform* unitTransform);
 
     // One chain-attack jump from `originalTarget` to each of `targets`, in the look the basis
     // name chooses. Beams complete at once (before the call returns), projectiles when they
     // arrive; an unknown look draws nothing and never completes. `time` is not used.
-    void DrawAdditionalAttack(ElementType element, const Basis* mBasis, std::function<void()> OnComplete,
-                              ITarget* originalTarget, float time, const std::vector<ITarget*>& targets);
+    virtual void DrawAdditionalAttack(ElementType element, const Basis* mBasis, std::function<void()> OnComplete,
+                                      ITarget* originalTarget, float time, const std::vector<ITarget*>& targets);
 
     // The arc of a rocket-disabling unit to a tower, redrawn every frame. A tower has at most one:
     // the holder keeps it unless its attack point is farther than `radius` from the tower.

@@ -2,6 +2,7 @@
 // Values the navigation queries hand out: paths, sample hits, link data and
 // the debug view of the mesh.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/object/Ref.h"
@@ -27,7 +28,10 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 // and whether that end is the requested one.
 class NavMeshPath {
 public:
-    const std::vector<Vector3>& corners() const { return corners_; }
+    const std::vector<Vector3>& corners() const& { return corners_; }
+    // A path read back by value (agent.path().corners()) hands its corners over: a reference
+    // into it would dangle once the statement ends and read freed memory frames later.
+    std::vector<Vector3> corners() && { return std::move(corners_); }
     NavMeshPathStatus status() const { return status_; }
     // Sum of the straight distances between consecutive corners.
     float Length() const;

@@ -95,7 +95,8 @@ TEST(LocalRewardedVideo, NoUnitFailsToLoadAndShowingNothingLoadedRewardsNothing)
 
 TEST(LocalRewardedVideo, NoCallbackReachesAHandlerRemovedOrAnAdDestroyedBeforeItArrives) {
     engine::LocalRewardedVideo::Options slow = Instant();
-    slow.videoLength = 50ms;
+    // Long enough that the handler is surely removed before the reward comes due, even on a busy machine.
+    slow.videoLength = 300ms;
     engine::LocalRewardedVideo client(slow);
     Inbox inbox;
 
@@ -115,7 +116,7 @@ TEST(LocalRewardedVideo, NoCallbackReachesAHandlerRemovedOrAnAdDestroyedBeforeIt
     // A later ad on the same thread reports: everything queued before it has run or been dropped.
     auto marker = client.CreateRewardedAd("unit-3");
     marker->OnAdLoaded.Add({engine::DelegateKey{&inbox, "marker"}, [&inbox] { inbox.Push("marker"); }});
-    std::this_thread::sleep_for(60ms); // lets the removed ad's reward come due first
+    std::this_thread::sleep_for(400ms); // lets the removed ad's reward come due first
     marker->LoadAd();
     ASSERT_TRUE(inbox.WaitFor("marker"));
     std::lock_guard<std::mutex> lock(inbox.mutex);

@@ -145,8 +145,7 @@ TEST_F(Stacking, OneHandlerPerClassOfTheFamilyInSlotOrder) {
     EXPECT_EQ(StaticBonusModule::SumEffects({du, du2, mirror, ru, du3}).Count(), 2u);
     EXPECT_EQ(StaticBonusModule::SumEffects({mirror, nullptr, dhu}).Count(), 0u) << "no member of the family";
     EXPECT_FALSE(StaticBonusModule::SumEffects({}).Present());
-    // The stand-in heat-ups belong to the tower-side family but install nothing yet.
-    EXPECT_FALSE(BaseBonusModule::SumEffects({dhu, rhu, ashu}).Present());
+    EXPECT_EQ(BaseBonusModule::SumEffects({dhu, rhu, ashu}).Count(), 3u) << "one installer per heat-up class";
     EXPECT_FALSE(OnHitModule::SumEffects({du, mirror}).Present());
 }
 

@@ -122,6 +122,26 @@ TEST_F(BurningPoolTest, ReportsOnEntryAndEveryPhysicsStepUntilItsDurationEnds) {
     EXPECT_EQ(Reports("p:A"), final);
 }
 
+// The action may kill: a unit killed by the report of another is not reported in that step.
+TEST_F(BurningPoolTest, AUnitKilledDuringAStepIsNotReportedLaterInThatStep) {
+    Unit a = SpawnedUnit("A", {0.3f, 0, 0}), b = SpawnedUnit("B", {-0.3f, 0, 0});
+    bool splash = false;
+    int bAfterDeath = 0;
+    manager->SetUpAoeBurn(2, 2, [&](ITarget* t) {
+        if (t == b.target && b.target->HP() <= 0) ++bAfterDeath;
+        if (t == a.target && splash) {
+            splash = false;
+            b.target->DieMotherFuckerDie();
+        }
+    }, ElementType::Fire, {0, 0, 0});
+    StepSeconds(0.2f);
+    ASSERT_EQ(manager->GetComponentInChildren<SimpleWatcher>()->units.size(), 2u);
+    splash = true;
+    StepSeconds(0.2f);
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(bAfterDeath, 0);
+}
+
 TEST_F(BurningPoolTest, AReusedPoolForgetsItsPreviousShowing) {
     SpawnedUnit("A", {0, 0, 0});
     manager->SetUpAoeBurn(2, 0.5f, Recorder("first"), ElementType::Fire, {0, 0, 0});

@@ -17,6 +17,12 @@ public:
     engine::Ref<engine::Transform> attackPoint;
 };
 
+// The same with the attack point held as an object.
+class ObjectPointDisabler : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> attackPoint;
+};
+
 class DisablerArcsTest : public EffectsFixture {
 protected:
     Tower tower;
@@ -71,6 +77,15 @@ TEST_F(DisablerArcsTest, TheHolderKeepsTheTowerUnlessFartherThanTheNewcomersRadi
     engine::DestroyImmediate(b->attackPoint->gameObject());
     manager->AddRocketDisableVisual(a, tower.base, 0.1f);
     EXPECT_EQ(Holder(), a);
+}
+
+TEST_F(DisablerArcsTest, AnArcStartsAtTheAttackPointHoweverTheDisablerHoldsIt) {
+    auto* c = Make("C")->AddComponent<ObjectPointDisabler>();
+    c->attackPoint = Make("CPoint");
+    c->attackPoint->transform().SetPosition({0, 2, 1});
+    manager->AddRocketDisableVisual(c, tower.base, 5);
+    Step(1);
+    EXPECT_EQ(Line()->GetPosition(0), engine::Vector3(0, 2, 1));
 }
 
 TEST_F(DisablerArcsTest, TheDisableEndRemovesTheArcWhoeverHoldsIt) {
