@@ -79,6 +79,7 @@ TEST_F(DataAssets, RegistryLoadsOnceAndAnswersLookups) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 
     // Lookups that find nothing: the first entry, with a warning; the Find forms answer none.
+    const SkillType kNoSkill = static_cast<SkillType>(9); // the registry holds every skill type
     struct Case {
         const void* got;
         const void* expected;
@@ -86,13 +87,13 @@ TEST_F(DataAssets, RegistryLoadsOnceAndAnswersLookups) {
     const Case fallbacks[] = {
         {db->GetBasisByName("Nope"), db->MyTowerBasis.front()},
         {db->GetUpgradeByName("Nope"), db->MyUpgrades.front()},
-        {db->GetSkillByType(SkillType::Stun), db->MySkills.front()},
+        {db->GetSkillByType(kNoSkill), db->MySkills.front()},
     };
     for (const auto& c : fallbacks) EXPECT_EQ(c.got, c.expected);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "using the first one"), 3);
     EXPECT_EQ(db->FindBasisByName("Nope"), nullptr);
     EXPECT_EQ(db->FindUpgradeByName("Nope"), nullptr);
-    EXPECT_EQ(db->FindSkillByType(SkillType::Stun), nullptr);
+    EXPECT_EQ(db->FindSkillByType(kNoSkill), nullptr);
 
     // A mission number outside the list is refused, not read out of bounds.
     EXPECT_EQ(db->GetMission(0), nullptr);

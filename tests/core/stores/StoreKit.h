@@ -1,7 +1,7 @@
 #pragma once
 // The player stores over the real SQLite settings file in a temporary folder,
-// in a main menu scene, with the registry assets the stores name ("Arrows",
-// "Rocket", "HighDamage", "HighAtkSpeed") and an upgrade of no old name added to the sample registry.
+// in a main menu scene, over the game's registry (its "Arrows", "Rocket", "HighDamage" and
+// "HighAtkSpeed" are the ones the stores name), with an upgrade of no old name added to it.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,17 +25,8 @@ class StoreKit : public testing_support::EngineFixture {
 protected:
     StoreKit() {
         sql = engine::Settings::OpenFile(file());
-        db = game::DataAssetDatabase::Link();
-        arrows.name = arrows.Name = "Arrows";
-        rocket.name = rocket.Name = "Rocket";
-        highDamage.name = "HighDamage";
-        highAtkSpeed.name = "HighAtkSpeed";
         rangeBoost.name = "RangeBoost";
         rangeBoost.RangeBonus = 0.1f;
-        db->MyTowerBasis.push_back(&arrows);
-        db->MyTowerBasis.push_back(&rocket);
-        db->MyUpgrades.push_back(&highDamage);
-        db->MyUpgrades.push_back(&highAtkSpeed);
         db->MyUpgrades.push_back(&rangeBoost);
         EnterScene(game::DataHolder::MainMenuScene);
     }
@@ -114,9 +105,12 @@ protected:
 
     testing_support::TempDir dir;
     std::unique_ptr<engine::Settings> sql;
-    game::DataAssetDatabase* db = nullptr;
-    game::Basis arrows, rocket;
-    game::Upgrade highDamage, highAtkSpeed, rangeBoost; // the first two stand in for old upgrades
+    game::DataAssetDatabase* db = game::DataAssetDatabase::Link();
+    game::Basis& arrows = *db->FindBasisByName("Arrows");
+    game::Basis& rocket = *db->FindBasisByName("Rocket");
+    game::Upgrade& highDamage = *db->FindUpgradeByName("HighDamage"); // successors of the old upgrades
+    game::Upgrade& highAtkSpeed = *db->FindUpgradeByName("HighAtkSpeed");
+    game::Upgrade rangeBoost;
 };
 
 } // namespace store_kit
