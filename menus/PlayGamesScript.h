@@ -11,6 +11,8 @@ class PlayGamesScript {
 public:
     // Stored-key name of the integer flag (1 = set) of a laser kill on a laser-resistant unit.
     static constexpr const char* KillBuyLaser = "kill_buy_laser";
+    // Stored-key name of the integer flag (1 = set) of a rocket hit that leaves its target dead.
+    static constexpr const char* KillBuyRocket = "kill_buy_rocket";
     // Stored key: the best endless level since the endless mode was last restarted.
     static constexpr const char* INFINITY_TAG = "INFINIT_LEVEL_new";
     // Missions whose build spots carry the damage bonus.

@@ -12,12 +12,13 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/tween/Tween.h"
+#include "menus/PlayGamesScript.h"
 
 namespace game {
 
 class RocketTowerProjectile : public engine::Component {
 public:
-    static constexpr const char* kAchievementKey = "kill_buy_rocket";
+    static constexpr const char* kAchievementKey = PlayGamesScript::KillBuyRocket;
     static constexpr float kLoopVolume = 0.1f;
     static constexpr float kImpactVolume = 0.2f;
     static constexpr float kGroundSearch = 3.0f; // how far from the scatter point the mesh is sampled
