@@ -184,13 +184,14 @@ TEST_F(Chain, AChainEndsCleanlyWhenItsUnitOrItsTowerIsGoneBeforeTheJumpLands) {
         AddAttacksHook hook = ChainHook({&ca});
         Hit(hook);
         ASSERT_EQ(Jumps(), (Strings{"A>B"}));
+        const engine::Ref<TowerBase> tower(built.tower);
         c.meanwhile();
         const float hp = units[1]->HP();
         fx->Land();
         EXPECT_EQ(Jumps(), (Strings{"A>B"})) << "no further jump";
         EXPECT_TRUE(journal.empty());
         EXPECT_FLOAT_EQ(units[1]->HP(), hp) << "no damage from the landing";
-        if (built.tower && built.tower->IsSold()) built.tower = nullptr;
+        if (!tower || tower->IsSold()) built.tower = nullptr; // build a fresh one for the next case
     }
 }
 
