@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "battle/ITarget.h"
-#include "modules/EnergyOnHit.h"
 #include "modules/EnergyOnKill.h"
 #include "modules/KillEffectTools.h"
+#include "modules/KillEnergySum.h"
 #include "modules/ModuleCalculation.h"
 
 namespace game {
@@ -20,25 +20,8 @@ OnKillHook::Handler Overkill::CalculateEffects(const ModuleSet& modules, std::ve
                                                std::vector<ModuleRelation>& modRelationships) const {
     ModuleCalculation calc(*this, modules, desc, modRelationships);
     auto effect = std::make_shared<OverkillEffect>();
-    effect->actualEnergyIncrease = EnergyIncrease;
     ValueLine energyIncreaseDesc("EnergyIncrease", EnergyIncrease);
-    calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
-        float amount;
-        if (const Overkill* copy = As<Overkill>(&mode)) {
-            amount = copy->EnergyIncrease * SelfStackPercent;
-            calc.Relate<Overkill>(false);
-        } else if (const EnergyOnKill* partner = As<EnergyOnKill>(&mode)) {
-            amount = partner->EnergyIncrease; // whole: no bonus array, no SelfStackPercent
-            calc.Relate<EnergyOnKill>(true);
-        } else if (Is<EnergyOnHit>(&mode)) {
-            amount = calc.Bonus(EnergyOnHitBonus, "EnergyOnHitBonus", mode);
-            calc.Relate<EnergyOnHit>(true);
-        } else {
-            return;
-        }
-        effect->actualEnergyIncrease += amount;
-        energyIncreaseDesc.Add(amount, entry);
-    });
+    effect->actualEnergyIncrease = SumKillEnergy<Overkill, EnergyOnKill>(*this, calc, energyIncreaseDesc);
     calc.Finish({&energyIncreaseDesc});
     // The modifier is not used: the excess damage already carries the hit's share.
     return BindEffect<OnKillHook::Handler>(
