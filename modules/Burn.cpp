@@ -7,8 +7,7 @@
 #include "battle/TowerBase.h"
 #include "engine/loop/Time.h"
 #include "engine/util/Log.h"
-#include "modules/DamageHeatUp.h"
-#include "modules/DamageUp.h"
+#include "modules/DamagePartnerSum.h"
 #include "modules/ModuleCalculation.h"
 #include "visuals/EffectsVisualManager.h"
 
@@ -75,16 +74,7 @@ OnHitBuffHook::Handler Burn::CalculateEffects(const ModuleSet& modules, std::vec
         std::string otherDesc;
         calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
             float amount;
-            if (Is<DamageHeatUp>(&mode)) {
-                amount = calc.Bonus(DamageHeatUpBonus, "DamageHeatUpBonus", mode);
-                calc.Relate<DamageHeatUp>(true);
-            } else if (Is<DamageUp>(&mode)) {
-                amount = calc.Bonus(DamageUpBonus, "DamageUpBonus", mode);
-                calc.Relate<DamageUp>(true);
-            } else if (const Burn* copy = As<Burn>(&mode)) {
-                amount = copy->DamagePercentage * SelfStackPercent;
-                calc.Relate<Burn>(false);
-            } else {
+            if (!DamagePartnerAmount(*this, &Burn::DamagePercentage, calc, mode, amount)) {
                 if (Is<OnKillModule>(&mode)) {
                     if (!otherDesc.empty()) otherDesc += NL;
                     otherDesc += "|Burn|" + mode.SpriteName();

@@ -11,8 +11,7 @@
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
 #include "level/EnergyGenerator.h"
-#include "modules/DamageHeatUp.h"
-#include "modules/DamageUp.h"
+#include "modules/DamagePartnerSum.h"
 #include "modules/ModuleCalculation.h"
 
 namespace game {
@@ -109,16 +108,7 @@ std::shared_ptr<DamageFromEnergyEffect> DamageFromEnergy::Calculate(const Module
     ValueLine costDamageDesc("DamageCost", DamageCost);
     calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
         float amount;
-        if (Is<DamageHeatUp>(&mode)) {
-            amount = calc.Bonus(DamageHeatUpBonus, "DamageHeatUpBonus", mode);
-            calc.Relate<DamageHeatUp>(true);
-        } else if (Is<DamageUp>(&mode)) {
-            amount = calc.Bonus(DamageUpBonus, "DamageUpBonus", mode);
-            calc.Relate<DamageUp>(true);
-        } else if (const DamageFromEnergy* copy = As<DamageFromEnergy>(&mode)) {
-            amount = copy->DamageFromEnergyPercentage * SelfStackPercent;
-            calc.Relate<DamageFromEnergy>(false);
-        } else {
+        if (!DamagePartnerAmount(*this, &DamageFromEnergy::DamageFromEnergyPercentage, calc, mode, amount)) {
             return;
         }
         effect->actualDPSPercentage += amount;

@@ -2,8 +2,7 @@
 
 #include "battle/Buff.h"
 #include "battle/TowerBase.h"
-#include "modules/DamageHeatUp.h"
-#include "modules/DamageUp.h"
+#include "modules/DamagePartnerSum.h"
 #include "modules/ModuleCalculation.h"
 #include "visuals/EffectsVisualManager.h"
 
@@ -46,16 +45,7 @@ OnHitBuffHook::Handler DesolatorOnHit::CalculateEffects(const ModuleSet& modules
     const ValueLine durationS("Duration", Duration);
     calc.Walk([&](const ModulePrototype& mode, const ModulePrototype& entry) {
         float amount;
-        if (Is<DamageHeatUp>(&mode)) {
-            amount = calc.Bonus(DamageHeatUpBonus, "DamageHeatUpBonus", mode);
-            calc.Relate<DamageHeatUp>(true);
-        } else if (Is<DamageUp>(&mode)) {
-            amount = calc.Bonus(DamageUpBonus, "DamageUpBonus", mode);
-            calc.Relate<DamageUp>(true);
-        } else if (const DesolatorOnHit* copy = As<DesolatorOnHit>(&mode)) {
-            amount = copy->DamagePercentage * SelfStackPercent;
-            calc.Relate<DesolatorOnHit>(false);
-        } else {
+        if (!DamagePartnerAmount(*this, &DesolatorOnHit::DamagePercentage, calc, mode, amount)) {
             return;
         }
         effect->actualDPSPercentage += amount;
