@@ -11,6 +11,7 @@
 #include "engine/tween/Tweening.h"
 #include "engine/util/Log.h"
 #include "visuals/EffectsVisualManager.h"
+#include "visuals/PooledCopy.h"
 #include "visuals/GaussTowerProjectile.h"
 
 namespace game {
@@ -279,20 +280,19 @@ engine::GameObject* EffectsVisualManager::TakeMortarShell(ElementType element) {
 }
 
 GaussTowerProjectile* EffectsVisualManager::TakeGaussSlug() {
-    for (const auto& s : GaussTowerProjectileList)
-        if (GaussTowerProjectile* slug = s.get(); slug && !slug->IsPendingDestroy() && !slug->isActiv) return slug;
+    if (GaussTowerProjectile* free =
+            FirstFree(GaussTowerProjectileList, [](const GaussTowerProjectile& s) { return !s.isActiv; }))
+        return free;
     if (!GaussTowerProjectilePrefab) {
         engine::Log::Warning("EffectsVisualManager '", gameObject()->name, "': no gauss slug template");
         return nullptr;
     }
-    engine::GameObject* copy = engine::Instantiate(*GaussTowerProjectilePrefab.get(), transform());
-    GaussTowerProjectile* slug = copy->GetComponent<GaussTowerProjectile>();
-    if (!slug) {
-        engine::Log::Error("EffectsVisualManager '", gameObject()->name, "': the gauss slug template '",
-                           GaussTowerProjectilePrefab->name, "' has no GaussTowerProjectile");
-        engine::Destroy(copy);
-        return nullptr;
-    }
+    GaussTowerProjectile* slug =
+        CopyWith<GaussTowerProjectile>(*GaussTowerProjectilePrefab.get(), transform(),
+                                       "EffectsVisualManager '" + gameObject()->name + "'", "gauss slug",
+                                       "GaussTowerProjectile");
+    if (!slug) return nullptr;
+    engine::GameObject* copy = slug->gameObject();
     copy->layer = gameObject()->layer;
     copy->transform().SetLocalPosition(engine::Vector3::zero());
     copy->transform().SetLocalRotation(engine::Quaternion::identity());

@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/util/Log.h"
 #include "visuals/PlasmaModelData.h"
+#include "visuals/PooledCopy.h"
 
 namespace game {
 
@@ -80,13 +81,7 @@ void GaussTowerVisual::OnAttackEvent(IAttacker* gun, engine::Vector3 /*point*/, 
 }
 
 GaussTowerProjectile* GaussTowerVisual::TakeSlug() {
-    GaussTowerProjectile* slug = nullptr;
-    for (const auto& ref : projectiles) {
-        if (GaussTowerProjectile* s = ref.get(); s && !s->IsPendingDestroy() && s->isFree) {
-            slug = s;
-            break;
-        }
-    }
+    GaussTowerProjectile* slug = FirstFree(projectiles, [](const GaussTowerProjectile& s) { return s.isFree; });
     if (!slug) {
         engine::GameObject* tmpl = GaussTowerProjectilePrefab.get();
         if (!tmpl) {
@@ -94,14 +89,10 @@ GaussTowerProjectile* GaussTowerVisual::TakeSlug() {
             return nullptr;
         }
         engine::GameObject* parent = engine::GameObject::Find(kSlugParent);
-        engine::GameObject* copy = engine::Instantiate(*tmpl, parent ? &parent->transform() : nullptr);
-        slug = copy->GetComponent<GaussTowerProjectile>();
-        if (!slug) {
-            engine::Log::Error("GaussTowerVisual '", gameObject()->name, "': the slug template '", tmpl->name,
-                               "' has no GaussTowerProjectile");
-            engine::Destroy(copy);
-            return nullptr;
-        }
+        slug = CopyWith<GaussTowerProjectile>(*tmpl, parent ? &parent->transform() : nullptr,
+                                              "GaussTowerVisual '" + gameObject()->name + "'", "slug",
+                                              "GaussTowerProjectile");
+        if (!slug) return nullptr;
         projectiles.emplace_back(slug);
     }
     slug->isFree = false;

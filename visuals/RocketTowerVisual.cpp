@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/util/Log.h"
+#include "visuals/PooledCopy.h"
 
 namespace game {
 
@@ -38,27 +39,16 @@ std::vector<engine::Ref<ITarget>> RocketTowerVisual::TargetsAround(engine::Vecto
 }
 
 RocketTowerProjectile* RocketTowerVisual::TakeRocket() {
-    RocketTowerProjectile* rocket = nullptr;
-    for (const auto& ref : rocketsPull) {
-        if (RocketTowerProjectile* r = ref.get(); r && !r->IsPendingDestroy() && r->isFree) {
-            rocket = r;
-            break;
-        }
-    }
+    RocketTowerProjectile* rocket = FirstFree(rocketsPull, [](const RocketTowerProjectile& r) { return r.isFree; });
     if (!rocket) {
         engine::GameObject* tmpl = rocketPrefab.get();
         if (!tmpl) {
             engine::Log::Error("RocketTowerVisual '", gameObject()->name, "': no rocket template");
             return nullptr;
         }
-        engine::GameObject* copy = engine::Instantiate(*tmpl, transform());
-        rocket = copy->GetComponent<RocketTowerProjectile>();
-        if (!rocket) {
-            engine::Log::Error("RocketTowerVisual '", gameObject()->name, "': the rocket template '", tmpl->name,
-                               "' has no RocketTowerProjectile");
-            engine::Destroy(copy);
-            return nullptr;
-        }
+        rocket = CopyWith<RocketTowerProjectile>(*tmpl, transform(), "RocketTowerVisual '" + gameObject()->name + "'",
+                                                 "rocket", "RocketTowerProjectile");
+        if (!rocket) return nullptr;
         rocketsPull.emplace_back(rocket);
     }
     rocket->isFree = false;
