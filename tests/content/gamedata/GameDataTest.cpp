@@ -228,6 +228,10 @@ TEST_F(GameData, EnemyTemplatesCarryAModelPerKindAndTheAbilities) {
         ASSERT_TRUE(shield->watcher);
         EXPECT_EQ(shield->watcher->Side, 2) << "it watches its fellow units";
         EXPECT_EQ(shield->myTarget.get(), unit->GetComponent<UnitTarget>());
+        // An evaded hit shows its label instead of logging a missing template.
+        log.Clear();
+        view->Write(std::string("evaded"));
+        ExpectQuietLog("an evade label");
         engine::Destroy(unit);
         Step(1);
     }
