@@ -17,10 +17,12 @@
 #include "battle/UnitBase.h"
 #include "battle/UnitTarget.h"
 #include "core/DataAssetDatabase.h"
+#include "core/MyAssetStaticManager.h"
 #include "core/UnitStats.h"
 #include "engine/content/Content.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/object/World.h"
+#include "engine/text/Localization.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
 #include "visuals/DefaultUnitVisual.h"
@@ -253,6 +255,36 @@ TEST_F(GameData, DefaultPrototypesHoldTheFirstThreeBases) {
             EXPECT_EQ(protos[i]->MyBasis, nullptr);
         }
     }
+}
+
+TEST_F(GameData, SceneRegistryTemplateListsWhatTheDataRegistryLists) {
+    ASSERT_TRUE(engine::Localization::SetLanguage("en"));
+    engine::GameObject* tmpl = content().LoadTemplate("Services/AssetRegistry");
+    ASSERT_NE(tmpl, nullptr);
+    engine::GameObject* copy = engine::Instantiate(*tmpl);
+    auto* reg = copy->GetComponent<MyAssetStaticManager>();
+    ASSERT_NE(reg, nullptr);
+    ASSERT_EQ(MyAssetStaticManager::Link.get(), reg);
+    // Menus and battles ask the scene registry; the shop and the gifts ask the data registry.
+    EXPECT_EQ(reg->allModules, db()->MyModules);
+    EXPECT_EQ(reg->allBasis, db()->MyTowerBasis);
+    EXPECT_EQ(reg->allUpgrade, db()->MyUpgrades);
+    EXPECT_EQ(reg->skills, db()->MySkills);
+    ASSERT_FALSE(reg->upgradeList.empty());
+    ASSERT_FALSE(reg->unitStatsPoolList.empty());
+    for (const auto* tier : {&reg->costTear1, &reg->costTear2}) {
+        ASSERT_FALSE(tier->empty());
+        EXPECT_TRUE(std::is_sorted(tier->begin(), tier->end())) << "a further copy never costs less";
+    }
+    EXPECT_LT(reg->costTear1.front(), reg->costTear2.front()) << "second-tier classes cost more";
+    for (Basis* b : db()->MyTowerBasis) {
+        SCOPED_TRACE(b->Name);
+        EXPECT_FALSE(MyAssetStaticManager::GetTitleBasis(b).empty());
+        EXPECT_NE(MyAssetStaticManager::GetSpriteNameByBasis(b), MyAssetStaticManager::LockIconName);
+    }
+    engine::Destroy(copy);
+    Step(1);
+    ExpectQuietLog("the scene registry");
 }
 
 } // namespace
