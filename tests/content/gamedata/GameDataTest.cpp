@@ -277,6 +277,7 @@ TEST_F(GameData, SceneRegistryTemplateListsWhatTheDataRegistryLists) {
         EXPECT_TRUE(std::is_sorted(tier->begin(), tier->end())) << "a further copy never costs less";
     }
     EXPECT_LT(reg->costTear1.front(), reg->costTear2.front()) << "second-tier classes cost more";
+    for (Element* e : db()->MyElements) EXPECT_TRUE(engine::Localization::Exists("element/element_title_" + e->name)) << e->name;
     for (Basis* b : db()->MyTowerBasis) {
         SCOPED_TRACE(b->Name);
         EXPECT_FALSE(MyAssetStaticManager::GetTitleBasis(b).empty());
