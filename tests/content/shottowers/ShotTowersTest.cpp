@@ -1,0 +1,197 @@
+// The rocket, gauss and mortar tower templates placed the way the level's
+// tower builder does, with the registry's bases and real enemy units: they
+// find, shoot and kill, level up to the top, sell, and show their kind's shot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/UnitTarget.h"
+#include "battle/tower/TowerKit.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/LineRenderer.h"
+#include "visuals/GaussTowerVisual.h"
+#include "visuals/MortarTowerVisual.h"
+#include "visuals/PlasmaModelData.h"
+#include "visuals/RocketTowerVisual.h"
+
+using namespace game;
+using engine::Vector3;
+
+namespace {
+
+struct KindCase {
+    const char* name;  // the template
+    const char* basis; // the registry's basis
+    bool hitsFlyers;
+};
+
+const KindCase kKinds[] = {
+    {"RocketTower", "Rocket", true}, {"RocketTowerpremium", "RocketPremium", true}, {"GaussGun", "Gauss", true},
+    {"GaussGunPremium", "GaussPremium", true}, {"MortarTower", "Mortar", false},
+};
+
+class ShotTowers : public tower_test::TowerScene, public testing::WithParamInterface<KindCase> {
+protected:
+    engine::Content& content() { return engine.System<engine::Content>(); }
+
+    // The kind's template on the spot with a prototype of `b` (the registry's basis of the kind by
+    // default), run until its spawn dissolve has ended.
+    TowerBase* Place(const KindCase& k, Basis* b = nullptr, ElementType element = ElementType::None) {
+        proto->MyBasis = b ? b : db->FindBasisByName(k.basis);
+        EXPECT_NE(proto->MyBasis, nullptr) << k.basis;
+        proto->MyElement = db->GetElement(element);
+        engine::GameObject* tpl = content().LoadTemplate(k.name);
+        EXPECT_NE(tpl, nullptr) << k.name;
+        if (!tpl) return nullptr;
+        engine.world().BeginBatch();
+        engine::GameObject* go = engine::Instantiate(*tpl, &engine::GameObject::Find("UnitsMap")->transform());
+        go->transform().SetPosition(spot->transform()->position());
+        tower = go->GetComponent<TowerBase>();
+        tower->Init(proto, CurrentDropAreaBonus::None);
+        tower->DropAreaPosition = spot;
+        engine.world().EndBatch();
+        spot->SetAvailiable(false);
+        spot->SetObstacle(true, true);
+        for (int i = 0; i < 200 && !tower->isSpawned; ++i) Step(1, 0.02f);
+        EXPECT_TRUE(tower->isSpawned) << k.name;
+        return tower;
+    }
+
+    // A real enemy unit of template `unit` with the stats asset `stats`, taken out of the pool.
+    UnitBase* Enemy(const char* unit = "Units/EnemyUnit", const char* stats = "Grunt") {
+        engine::GameObject* tpl = content().LoadTemplate(unit);
+        UnitStats* s = content().LoadAsset<UnitStats>(stats);
+        EXPECT_TRUE(tpl && s);
+        if (!tpl || !s) return nullptr;
+        pool->DefaultUnit = tpl->GetComponent<UnitBase>();
+        pool->PoolUnits.clear();
+        // A pool filled before the battle: the unit's parts took the template's flying flag in
+        // their first frame, before any Init.
+        engine::GameObject* pooled = engine::Instantiate(*tpl, pool->transform());
+        pooled->transform().SetPosition({0, 0, -200}); // out of every ring
+        Step(1, 0.02f);
+        pooled->SetActive(false);
+        pool->PoolUnits.emplace_back(pooled->GetComponent<UnitBase>());
+        UnitBase* u = pool->SpawnUnitInPosition(*s, path, 0, pool->transform()->position(), false, 1, true, false);
+        EXPECT_NE(u, nullptr);
+        if (u) units.emplace_back(u);
+        return u;
+    }
+
+    int Dead() const {
+        return static_cast<int>(std::count_if(units.begin(), units.end(), [](const engine::Ref<UnitBase>& u) {
+            return u && u->myTarget() && u->myTarget()->HP() <= 0;
+        }));
+    }
+
+    // Frames of 0.02 s until `done` or `seconds` have passed.
+    template <class F> void StepUntil(F done, float seconds) {
+        const float end = engine::Time::time() + seconds;
+        while (!done() && engine::Time::time() < end) Step(1, 0.02f);
+    }
+
+    void ExpectQuietLog(const std::string& what) {
+        for (const engine::LogEntry& e : log.Entries()) {
+            // The analytics hooks of level-ups and sales log these by design.
+            if (e.text == "LevelUpIngameEvent" || e.text == "SellTowerEvent") continue;
+            EXPECT_TRUE(e.level != engine::LogLevel::Error && e.level != engine::LogLevel::Warning)
+                << what << ": " << e.text;
+        }
+        log.Clear();
+    }
+
+    void SetUp() override {
+        TowerScene::SetUp();
+        // The level's statistics keep count of the dead.
+        Messenger<UnitBase*>::AddListener(GameEvents::ObjectDieEnd, {this, &ShotTowers::Died});
+    }
+    void TearDown() override {
+        Messenger<UnitBase*>::RemoveListener(GameEvents::ObjectDieEnd, {this, &ShotTowers::Died});
+        TowerScene::TearDown();
+    }
+    void Died(UnitBase*) { ++deathEnds; }
+
+    static constexpr float kFlyHeight = 5;
+    TowerBase* tower = nullptr;
+    int deathEnds = 0;
+    std::vector<engine::Ref<UnitBase>> units;
+};
+
+TEST_P(ShotTowers, FindsShootsAndKillsRealUnits) {
+    const KindCase& k = GetParam();
+    ASSERT_NE(Place(k), nullptr);
+    ModuleAttacker* gun = tower->Gun();
+    ASSERT_NE(gun, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        Enemy();
+        StepSeconds(0.6f, 0.02f);
+    }
+    StepUntil([&] { return Dead() == 2; }, 20);
+    EXPECT_EQ(Dead(), 2) << k.name;
+    ExpectQuietLog(k.name);
+}
+
+TEST_P(ShotTowers, HitsFlyingUnitsOnlyWhereItsGunCan) {
+    const KindCase& k = GetParam();
+    ASSERT_NE(Place(k), nullptr);
+    UnitBase* flyer = Enemy("Units/FlyingUnit", "Flyer");
+    ASSERT_NE(flyer, nullptr);
+    const float hp = flyer->myTarget()->HP();
+    StepSeconds(0.5f, 0.02f);
+    ASSERT_TRUE(flyer->myTarget()->HasFly());
+    // Low enough for the rings of this small test level.
+    flyer->GetComponent<engine::NavMeshAgent>()->baseOffset = kFlyHeight;
+    EXPECT_EQ(tower->Gun()->CanPossiblyAttack(flyer->myTarget()), k.hitsFlyers);
+    StepUntil([&] { return Dead() == 1; }, 15);
+    if (k.hitsFlyers) {
+        EXPECT_EQ(Dead(), 1) << k.name;
+    } else {
+        EXPECT_FLOAT_EQ(flyer->myTarget()->HP(), hp) << k.name;
+    }
+    ExpectQuietLog(k.name);
+}
+
+TEST_P(ShotTowers, LevelsUpToTheTopWithItsViewAndSells) {
+    const KindCase& k = GetParam();
+    ASSERT_NE(Place(k, nullptr, ElementType::Fire), nullptr);
+    auto* view = tower->GetComponentInChildren<TowerVisual>();
+    ASSERT_NE(view, nullptr);
+    // The painted parts took the element's material at the end of the dissolve.
+    ASSERT_FALSE(view->myMeshRendersForEmission.empty());
+    for (const auto& r : view->myMeshRendersForEmission) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->sharedMaterial(), view->FireMaterial);
+    }
+    bank->AddEnergy(1e6f);
+    while (!tower->IsMaxLevel()) {
+        const int level = tower->MyLevel;
+        tower->LevelUp();
+        ASSERT_EQ(tower->MyLevel, level + 1) << k.name;
+        Step(2, 0.02f);
+        EXPECT_FLOAT_EQ(view->AOE, tower->Gun()->AOERange()) << "level " << tower->MyLevel;
+    }
+    EXPECT_EQ(tower->MyLevel, static_cast<int>(proto->MyBasis->BaseLevelUpCost.size()));
+    // Selection and energy pop-up have their objects.
+    tower->SelectTower(true);
+    ASSERT_TRUE(view->SelectObjcet);
+    EXPECT_TRUE(view->SelectObjcet->activeSelf());
+    tower->SelectTower(false);
+    EXPECT_FALSE(view->SelectObjcet->activeSelf());
+    view->AddEnergy(2);
+    ASSERT_TRUE(view->energyLabel);
+    EXPECT_TRUE(view->energyLabel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(view->energyLabel->text, "2");
+
+    engine::Ref<TowerBase> sold = tower;
+    tower->SellTower(1.5f);
+    StepSeconds(2, 0.02f);
+    EXPECT_FALSE(sold) << "the sold tower is gone";
+    ExpectQuietLog(k.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShotTowers, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
+
+} // namespace
