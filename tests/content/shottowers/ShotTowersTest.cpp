@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ const KindCase kKinds[] = {
     {"GaussGunPremium", "GaussPremium", true}, {"MortarTower", "Mortar", false},
 };
 
-class ShotTowers : public tower_test::TowerScene, public testing::WithParamInterface<KindCase> {
+class ShotTowerScene : public tower_test::TowerScene {
 protected:
     engine::Content& content() { return engine.System<engine::Content>(); }
 
@@ -105,10 +107,10 @@ protected:
     void SetUp() override {
         TowerScene::SetUp();
         // The level's statistics keep count of the dead.
-        Messenger<UnitBase*>::AddListener(GameEvents::ObjectDieEnd, {this, &ShotTowers::Died});
+        Messenger<UnitBase*>::AddListener(GameEvents::ObjectDieEnd, {this, &ShotTowerScene::Died});
     }
     void TearDown() override {
-        Messenger<UnitBase*>::RemoveListener(GameEvents::ObjectDieEnd, {this, &ShotTowers::Died});
+        Messenger<UnitBase*>::RemoveListener(GameEvents::ObjectDieEnd, {this, &ShotTowerScene::Died});
         TowerScene::TearDown();
     }
     void Died(UnitBase*) { ++deathEnds; }
@@ -118,6 +120,8 @@ protected:
     int deathEnds = 0;
     std::vector<engine::Ref<UnitBase>> units;
 };
+
+class ShotTowers : public ShotTowerScene, public testing::WithParamInterface<KindCase> {};
 
 TEST_P(ShotTowers, FindsShootsAndKillsRealUnits) {
     const KindCase& k = GetParam();
@@ -193,5 +197,168 @@ TEST_P(ShotTowers, LevelsUpToTheTopWithItsViewAndSells) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShotTowers, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
+
+// --- each kind's shot
+
+class RocketSalvo : public ShotTowers {};
+
+TEST_P(RocketSalvo, EveryLaunchPointFiresARocketThatClimbsThenExplodesAtTheUnit) {
+    const KindCase& k = GetParam();
+    ASSERT_NE(Place(k, nullptr, ElementType::Fire), nullptr);
+    auto* view = tower->GetComponentInChildren<RocketTowerVisual>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(static_cast<int>(view->RoketsStartPoints.size()), view->rocketNum);
+    std::set<const engine::Transform*> points;
+    for (const auto& p : view->RoketsStartPoints) points.insert(p.get());
+    EXPECT_EQ(static_cast<int>(points.size()), view->rocketNum) << "a launch point of its own per rocket";
+
+    UnitBase* unit = Enemy();
+    ASSERT_NE(unit, nullptr);
+    struct Flight {
+        float launchY = 0, topY = -1e9f;
+        bool exploded = false;
+        Vector3 explodedAt;
+    };
+    std::map<const RocketTowerProjectile*, Flight> flights;
+    const float hp = unit->myTarget()->HP();
+    StepUntil(
+        [&] {
+            for (const auto& ref : view->rocketsPull) {
+                RocketTowerProjectile* r = ref.get();
+                if (!r || (!r->isStart && !flights.count(r))) continue;
+                auto [it, fresh] = flights.try_emplace(r);
+                Flight& f = it->second;
+                const Vector3 at = r->transform()->position();
+                if (fresh) f.launchY = at.y;
+                if (r->isStart && !r->isToTarget) f.topY = std::max(f.topY, at.y);
+                if (!f.exploded && r->explosion && r->explosion->activeSelf()) {
+                    f.exploded = true;
+                    f.explodedAt = at;
+                    EXPECT_EQ(r->explosion->name, "BlastFire");
+                    EXPECT_FALSE(r->bullet->activeSelf());
+                }
+            }
+            return static_cast<int>(flights.size()) >= view->rocketNum &&
+                   std::all_of(flights.begin(), flights.end(), [](const auto& f) { return f.second.exploded; });
+        },
+        10);
+    ASSERT_GE(static_cast<int>(flights.size()), view->rocketNum) << "one salvo";
+    const Vector3 unitAt = unit->myTarget()->GlobalPosition();
+    for (const auto& [r, f] : flights) {
+        EXPECT_GT(f.topY, f.launchY) << "the launch tubes point up";
+        ASSERT_TRUE(f.exploded);
+        EXPECT_LT(Vector3::Distance({f.explodedAt.x, 0, f.explodedAt.z}, {unitAt.x, 0, unitAt.z}), 3.0f);
+    }
+    EXPECT_LT(unit->myTarget()->HP(), hp);
+    ExpectQuietLog(k.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RocketSalvo, testing::Values(kKinds[0], kKinds[1]),
+                         [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
+
+class GaussShot : public ShotTowers {};
+
+TEST_P(GaussShot, ASlugDrawsItsLineFromTheMuzzleToTheUnit) {
+    const KindCase& k = GetParam();
+    ASSERT_NE(Place(k, nullptr, ElementType::Water), nullptr);
+    auto* view = tower->GetComponentInChildren<GaussTowerVisual>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->currCharge.get(), view->waterCharge.get());
+    EXPECT_TRUE(view->waterCharge->gameObject()->activeSelf());
+    UnitBase* unit = Enemy();
+    ASSERT_NE(unit, nullptr);
+    engine::LineRenderer* line = nullptr;
+    StepUntil(
+        [&] {
+            for (const auto& s : view->projectiles)
+                if (s && s->drawShoot && s->lr) line = s->lr.get();
+            return line != nullptr;
+        },
+        10);
+    ASSERT_NE(line, nullptr) << "a slug in flight";
+    Step(1, 0.02f);
+    ASSERT_TRUE(line->enabled());
+    EXPECT_LT(Vector3::Distance(line->GetPosition(0), view->AttackPoint->position()), 0.5f);
+    EXPECT_LT(Vector3::Distance(line->GetPosition(1), unit->myTarget()->AttackPoint()->position()), 1.0f);
+    auto* slug = line->gameObject()->GetComponent<GaussTowerProjectile>();
+    ASSERT_TRUE(slug->currProject);
+    EXPECT_EQ(slug->currProject->name, "Water");
+    EXPECT_EQ(line->sharedMaterial().get(), slug->waterLineMaterial.get());
+    ExpectQuietLog(k.name);
+}
+
+TEST_P(GaussShot, AnAreaTowerSwapsToItsAreaModelAtEveryLevelAndBurstsWhereTheSlugLands) {
+    const KindCase& k = GetParam();
+    Basis area = *db->FindBasisByName(k.basis);
+    area.BaseAOE = 2;
+    ASSERT_NE(Place(k, &area, ElementType::Earth), nullptr);
+    auto* view = tower->GetComponentInChildren<GaussTowerVisual>();
+    ASSERT_NE(view, nullptr);
+    bank->AddEnergy(1e6f);
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(view->CurrentModel);
+        auto* data = view->CurrentModel->GetComponent<PlasmaModelData>();
+        ASSERT_NE(data, nullptr) << "the area model";
+        EXPECT_EQ(view->currCharge.get(), data->earthCharge.get());
+        EXPECT_TRUE(data->earthCharge->gameObject()->activeSelf());
+        EXPECT_EQ(view->MoveTower.get(), data->MoveTower.get());
+        EXPECT_EQ(view->AttackPoint.get(), data->AttackPoint.get());
+        EXPECT_FALSE(view->myMeshRendersForEmission.empty());
+        if (level < 3) {
+            tower->LevelUp();
+            Step(2, 0.02f);
+        }
+    }
+    UnitBase* unit = Enemy();
+    ASSERT_NE(unit, nullptr);
+    const float hp = unit->myTarget()->HP();
+    GaussTowerProjectile* burst = nullptr;
+    StepUntil(
+        [&] {
+            for (const auto& s : view->projectiles)
+                if (s && s->AOEEFfect && s->AOEEFfect->activeSelf()) burst = s.get();
+            return burst != nullptr;
+        },
+        10);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->AOEEFfect->name, "BurstEarth");
+    EXPECT_FLOAT_EQ(burst->AOEEFfect->transform().localScale().x, tower->Gun()->AOERange());
+    EXPECT_LT(unit->myTarget()->HP(), hp);
+    ExpectQuietLog(k.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GaussShot, testing::Values(kKinds[2], kKinds[3]),
+                         [](const testing::TestParamInfo<KindCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ShotTowerScene, AMortarShellArcsOverItsPathAndBlastsWhereTheUnitWas) {
+    ASSERT_NE(Place(kKinds[4], nullptr, ElementType::Air), nullptr);
+    auto* view = tower->GetComponentInChildren<MortarTowerVisual>();
+    ASSERT_NE(view, nullptr);
+    UnitBase* unit = Enemy();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(view->AttackPoint2);
+    float muzzleY = 0, topY = -1e9f;
+    engine::GameObject* shell = nullptr;
+    StepUntil(
+        [&] {
+            if (!shell && !view->Projectiles.empty() && view->Projectiles[0] && view->Projectiles[0]->activeSelf()) {
+                shell = view->Projectiles[0].get();
+                muzzleY = view->points[0].y;
+            }
+            if (shell) topY = std::max(topY, shell->transform().position().y);
+            return !view->Explosions.empty() && view->Explosions[0] && view->Explosions[0]->activeSelf();
+        },
+        10);
+    ASSERT_NE(shell, nullptr) << "a shell flew";
+    engine::GameObject* blast = view->Explosions[0].get();
+    ASSERT_TRUE(blast && blast->activeSelf());
+    EXPECT_EQ(blast->name.rfind("MortarTower_Blast_Air", 0), 0u) << blast->name;
+    EXPECT_GT(topY, muzzleY + 1) << "the shell arcs";
+    EXPECT_GT(topY, view->points[2].y + 1);
+    // Where the unit's aim point was at the attack start: a walking unit may be out of it by now.
+    EXPECT_LT(Vector3::Distance(blast->transform().position(), view->points[2]), 0.01f);
+    ExpectQuietLog("MortarTower");
+}
 
 } // namespace
