@@ -7,12 +7,17 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "battle/TowerAI.h"
 #include "battle/UnitTarget.h"
 #include "battle/tower/TowerKit.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/LineRenderer.h"
+#include "modules/AttackSpeedHeatUp.h"
+#include "modules/DamageHeatUp.h"
+#include "modules/RangeHeatUp.h"
 #include "visuals/GaussTowerVisual.h"
 #include "visuals/MortarTowerVisual.h"
 #include "visuals/PlasmaModelData.h"
@@ -157,7 +162,7 @@ TEST_P(ShotTowers, HitsFlyingUnitsOnlyWhereItsGunCan) {
     ExpectQuietLog(k.name);
 }
 
-TEST_P(ShotTowers, LevelsUpToTheTopWithItsViewAndSells) {
+TEST_P(ShotTowers, LevelsUpToTheTopWithItsViewShowsItsMarkersAndSells) {
     const KindCase& k = GetParam();
     ASSERT_NE(Place(k, nullptr, ElementType::Fire), nullptr);
     auto* view = tower->GetComponentInChildren<TowerVisual>();
@@ -183,6 +188,34 @@ TEST_P(ShotTowers, LevelsUpToTheTopWithItsViewAndSells) {
     EXPECT_TRUE(view->SelectObjcet->activeSelf());
     tower->SelectTower(false);
     EXPECT_FALSE(view->SelectObjcet->activeSelf());
+    // The heat buff markers and their counts.
+    const struct {
+        std::type_index type;
+        engine::SpriteRenderer* marker;
+        engine::TextMesh* label;
+    } buffs[] = {{typeid(AttackSpeedHeatUp), view->AtkSpeedUpSpriteR.get(), view->AtkSpdCountLabel.get()},
+                 {typeid(DamageHeatUp), view->DmgUpSpriteR.get(), view->DmgCountLabel.get()},
+                 {typeid(RangeHeatUp), view->RangeUpSpriteR.get(), view->RangeCountLabel.get()}};
+    for (const auto& b : buffs) {
+        ASSERT_TRUE(b.marker && b.label);
+        view->CountHeatBuff(b.type, +1);
+        EXPECT_TRUE(b.marker->gameObject()->activeInHierarchy());
+        EXPECT_FALSE(b.label->gameObject()->activeInHierarchy());
+        view->CountHeatBuff(b.type, +1);
+        EXPECT_TRUE(b.label->gameObject()->activeInHierarchy());
+        EXPECT_EQ(b.label->text, "2");
+        view->CountHeatBuff(b.type, -2);
+        EXPECT_FALSE(b.marker->gameObject()->activeInHierarchy());
+    }
+    // The switched-off sprite follows the AI.
+    auto* ai = tower->GetComponent<TowerAI>();
+    ASSERT_TRUE(ai && view->TurnedOffSprite);
+    ai->SetTurnedOn(false);
+    Step(1, 0.02f);
+    EXPECT_TRUE(view->TurnedOffSprite->gameObject()->activeInHierarchy());
+    ai->SetTurnedOn(true);
+    Step(1, 0.02f);
+    EXPECT_FALSE(view->TurnedOffSprite->gameObject()->activeInHierarchy());
     view->AddEnergy(2);
     ASSERT_TRUE(view->energyLabel);
     EXPECT_TRUE(view->energyLabel->gameObject()->activeInHierarchy());
