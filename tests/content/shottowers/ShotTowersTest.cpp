@@ -245,6 +245,14 @@ TEST_P(RocketSalvo, EveryLaunchPointFiresARocketThatClimbsThenExplodesAtTheUnit)
     for (const auto& p : view->RoketsStartPoints) points.insert(p.get());
     EXPECT_EQ(static_cast<int>(points.size()), view->rocketNum) << "a launch point of its own per rocket";
 
+    int loopStarts = 0, loopStops = 0;
+    struct Listening {
+        Messenger<std::string, float, bool>::Handler h;
+        ~Listening() { Messenger<std::string, float, bool>::RemoveListener(GameEvents::PlayLoopSound, h); }
+    } loops{{engine::DelegateKey{this, "rocket loops"}, [&](std::string name, float, bool start) {
+                 if (name == "rocket_loop2") ++(start ? loopStarts : loopStops);
+             }}};
+    Messenger<std::string, float, bool>::AddListener(GameEvents::PlayLoopSound, loops.h);
     UnitBase* unit = Enemy();
     ASSERT_NE(unit, nullptr);
     struct Flight {
@@ -283,6 +291,11 @@ TEST_P(RocketSalvo, EveryLaunchPointFiresARocketThatClimbsThenExplodesAtTheUnit)
         EXPECT_LT(Vector3::Distance({f.explodedAt.x, 0, f.explodedAt.z}, {unitAt.x, 0, unitAt.z}), 3.0f);
     }
     EXPECT_LT(unit->myTarget()->HP(), hp);
+    // Rockets still flying go with the sold tower; none leaves its loop sound playing.
+    tower->SellTower(0.5f);
+    StepSeconds(1, 0.02f);
+    EXPECT_GE(loopStarts, static_cast<int>(flights.size()));
+    EXPECT_EQ(loopStops, loopStarts);
     ExpectQuietLog(k.name);
 }
 
