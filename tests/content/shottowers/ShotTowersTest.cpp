@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -33,6 +34,8 @@ struct KindCase {
     const char* basis; // the registry's basis
     bool hitsFlyers;
 };
+
+void PrintTo(const KindCase& k, std::ostream* os) { *os << k.name; }
 
 const KindCase kKinds[] = {
     {"RocketTower", "Rocket", true}, {"RocketTowerpremium", "RocketPremium", true}, {"GaussGun", "Gauss", true},
