@@ -156,6 +156,8 @@ TEST_P(RealTower, LevelsUpToItsLastLevelTakesItsAreaLookAndIsSold) {
         EXPECT_EQ(g->CurrentTrigger, "SplashAttack");
         EXPECT_EQ(g->originExplosion.size(), 2u);
         EXPECT_EQ(g->ImpactExplosion.size(), static_cast<size_t>(GatlingTowerVisual::ImpactsCount));
+        ASSERT_TRUE(g->MyAnimator);
+        EXPECT_EQ(g->MyAnimator->avatar, g->CurrentModel->GetComponent<GatlingData>()->MyAvatar);
     } else if (auto* l = dynamic_cast<LaserTowerVisual*>(p.view)) {
         ASSERT_TRUE(l->CurrentModel && l->CurrentModel->GetComponent<ModelData>());
         EXPECT_NE(l->CurrentModel.get(), firstModel);
