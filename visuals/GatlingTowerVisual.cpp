@@ -135,6 +135,11 @@ void GatlingTowerVisual::instantiateExplosion(int i) {
     flash->SetActive(true);
 }
 
+void GatlingTowerVisual::OnAnimationEvent(const std::string& name, int intArg) {
+    if (name == "instantiateExplosion") instantiateExplosion(intArg);
+    else if (name == "ShowImpact") ShowImpact();
+}
+
 void GatlingTowerVisual::ShowImpact() {
     ITarget* target = mTarget.get();
     if (!target || ImpactExplosion.empty()) return;

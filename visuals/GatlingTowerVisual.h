@@ -45,6 +45,8 @@ public:
     void ShowImpact();
     void instantiateBulletCaseLeft() {}
     void instantiateBulletCaseRight() {}
+    // The gun's animation events reach the four calls above by name.
+    void OnAnimationEvent(const std::string& name, int intArg) override;
 
     template <class V> void Fields(V& v) {
         TowerVisual::Fields(v);
