@@ -23,7 +23,8 @@ public:
     static constexpr float AGENT_STOPPING_DISTANCE = 2;
     static constexpr int FLY_AREA_MASK = 15;
     static constexpr int NO_FLY_AREA_MASK = 7;
-    static constexpr float FLY_BASE_OFFSET = 40;
+    // Flight height in our levels' units, within the upright range column of every tower kind.
+    static constexpr float FLY_BASE_OFFSET = 4;
     static constexpr float NO_FLY_BASE_OFFSET = 0;
 
     // Set by level play when the battle scene starts.

@@ -66,7 +66,8 @@ void UnitBase::Init(const UnitStats& stats, float hpFactor) {
     _myRace = Race::NONE;
     _objectId = "Unit";
     _timeMax = -1;
-    _hasFly = false;
+    // The flying flag stays as the unit's template set it: a unit the pool makes on demand is
+    // initialised before its first frame, where its parts learn the flag.
     rangeOfView = 0;
     _level = 0;
     if (!_myTarget) _myTarget = GetComponent<ITarget>();

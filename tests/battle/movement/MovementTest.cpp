@@ -63,7 +63,7 @@ TEST_F(MovementTest, OnlyFlyersCrossTheFlyingOnlyGround) {
         int mask;
         float offset;
     };
-    for (const Case c : {Case{false, false, 7, 0}, Case{true, true, 15, 40}}) {
+    for (const Case c : {Case{false, false, 7, 0}, Case{true, true, 15, 4}}) {
         SCOPED_TRACE(c.fly ? "flyer" : "walker");
         Load("TestLevelFly");
         Movement* m = Walker({-10, 0, 0}, c.fly);

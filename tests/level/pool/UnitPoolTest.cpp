@@ -15,6 +15,7 @@
 #include "core/UnitStats.h"
 #include "engine/content/Content.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/object/SceneManager.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "level/UnitPoolSpawner.h"
@@ -204,6 +205,25 @@ TEST_F(UnitPoolTest, ModelLanesCycleAcrossUnits) {
         lanes.push_back(u->visualtStartPosition->localPosition().x);
     }
     EXPECT_EQ(lanes, (std::vector<float>{0.45f, 0, -0.45f, 0.45f}));
+}
+
+// A flying pool made empty: its units are made on demand, initialised before their first frame,
+// and still fly from their first life on.
+TEST_F(UnitPoolTest, AUnitMadeOnDemandKeepsItsTemplatesFlight) {
+    engine::GameObject* tmpl = engine.System<engine::Content>().LoadTemplate("Units/FlyingUnit");
+    ASSERT_NE(tmpl, nullptr);
+    pool->DefaultUnit = tmpl->GetComponent<UnitBase>();
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        pool->PoolUnits.clear();
+        UnitBase* u = TakeOut();
+        ASSERT_NE(u, nullptr);
+        EXPECT_TRUE(u->myTarget()->HasFly());
+        auto* agent = u->GetComponent<engine::NavMeshAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->areaMask, Movement::FLY_AREA_MASK);
+        EXPECT_EQ(agent->baseOffset, Movement::FLY_BASE_OFFSET);
+    }
 }
 
 } // namespace
