@@ -107,9 +107,7 @@ TEST_P(RealTower, FlyingUnitsAreShotDownOnlyByTheKindsThatAimUp) {
     ASSERT_TRUE(p.view && p.gun);
     UnitBase* flyer = Release("Flyer");
     ASSERT_NE(flyer, nullptr);
-    // A released unit starts on foot (its stats carry no flight); it takes off once out of the pool.
     Step(2, 0.02f);
-    flyer->SetHasFly(true);
     ITarget* target = flyer->myTarget();
     ASSERT_TRUE(target->HasFly());
     float nearest = 1e9f;

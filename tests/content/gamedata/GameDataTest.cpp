@@ -26,6 +26,14 @@
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
 #include "visuals/DefaultUnitVisual.h"
+#include "core/Basis.h"
+#include "battle/ModuleAttacker.h"
+#include "visuals/MortarTowerVisual.h"
+#include "visuals/GaussTowerVisual.h"
+#include "visuals/RocketTowerVisual.h"
+#include "visuals/DisruptorTowerVisual.h"
+#include "visuals/LaserTowerVisual.h"
+#include "visuals/GatlingTowerVisual.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -286,6 +294,39 @@ TEST_F(GameData, SceneRegistryTemplateListsWhatTheDataRegistryLists) {
     engine::Destroy(copy);
     Step(1);
     ExpectQuietLog("the scene registry");
+}
+
+template <class View> bool HasView(engine::GameObject* o) { return o->GetComponentInChildren<View>(true) != nullptr; }
+
+// The builder makes each basis's tower from the template the scene registry names for it; that
+// template has to be a tower with a gun and the view of its kind.
+TEST_F(GameData, EveryBasisHasItsTowerTemplateWithTheViewOfItsKind) {
+    const std::pair<const char*, bool (*)(engine::GameObject*)> kinds[] = {
+        {"Arrows", &HasView<GatlingTowerVisual>},    {"Laser", &HasView<LaserTowerVisual>},
+        {"LaserPremium", &HasView<LaserTowerVisual>}, {"Disruptor", &HasView<DisruptorTowerVisual>},
+        {"Rocket", &HasView<RocketTowerVisual>},      {"RocketPremium", &HasView<RocketTowerVisual>},
+        {"Gauss", &HasView<GaussTowerVisual>},        {"GaussPremium", &HasView<GaussTowerVisual>},
+        {"Mortar", &HasView<MortarTowerVisual>},
+    };
+    std::set<std::string> templates;
+    for (const auto& [basisName, isItsView] : kinds) {
+        SCOPED_TRACE(basisName);
+        Basis* basis = db()->FindBasisByName(basisName);
+        ASSERT_NE(basis, nullptr);
+        ASSERT_EQ(basis->Name, basisName) << "no fallback to another basis";
+        auto* design = Make("Design")->AddComponent<Prototype>();
+        design->MyBasis = basis;
+        const std::string name = MyAssetStaticManager::GetTemplateName(design);
+        EXPECT_TRUE(templates.insert(name).second) << "one template per basis";
+        engine::GameObject* tmpl = content().LoadTemplate(name);
+        ASSERT_NE(tmpl, nullptr) << name;
+        EXPECT_NE(tmpl->GetComponent<TowerBase>(), nullptr);
+        auto* gun = tmpl->GetComponentInChildren<ModuleAttacker>(true);
+        ASSERT_NE(gun, nullptr);
+        // The gun's range capsule lies along its forward axis: upright, it reaches flyers all round.
+        EXPECT_GT(engine::Vector3::Dot(gun->transform()->forward(), engine::Vector3::up()), 0.99f);
+        EXPECT_TRUE(isItsView(tmpl)) << name;
+    }
 }
 
 } // namespace

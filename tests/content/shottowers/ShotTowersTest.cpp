@@ -77,8 +77,7 @@ protected:
         if (!tpl || !s) return nullptr;
         pool->DefaultUnit = tpl->GetComponent<UnitBase>();
         pool->PoolUnits.clear();
-        // A pool filled before the battle: the unit's parts took the template's flying flag in
-        // their first frame, before any Init.
+        // A pool filled before the battle, its unit through its first frame.
         engine::GameObject* pooled = engine::Instantiate(*tpl, pool->transform());
         pooled->transform().SetPosition({0, 0, -200}); // out of every ring
         Step(1, 0.02f);
@@ -123,7 +122,6 @@ protected:
     }
     void Died(UnitBase*) { ++deathEnds; }
 
-    static constexpr float kFlyHeight = 5;
     TowerBase* tower = nullptr;
     int deathEnds = 0;
     std::vector<engine::Ref<UnitBase>> units;
@@ -151,10 +149,8 @@ TEST_P(ShotTowers, HitsFlyingUnitsOnlyWhereItsGunCan) {
     UnitBase* flyer = Enemy("Units/FlyingUnit", "Flyer");
     ASSERT_NE(flyer, nullptr);
     const float hp = flyer->myTarget()->HP();
-    StepSeconds(0.5f, 0.02f);
+    Step(2, 0.02f);
     ASSERT_TRUE(flyer->myTarget()->HasFly());
-    // Low enough for the rings of this small test level.
-    flyer->GetComponent<engine::NavMeshAgent>()->baseOffset = kFlyHeight;
     EXPECT_EQ(tower->Gun()->CanPossiblyAttack(flyer->myTarget()), k.hitsFlyers);
     StepUntil([&] { return Dead() == 1; }, 15);
     if (k.hitsFlyers) {
