@@ -383,6 +383,8 @@ TEST_F(ShotTowerScene, AMortarShellArcsOverItsPathAndBlastsWhereTheUnitWas) {
     UnitBase* unit = Enemy();
     ASSERT_NE(unit, nullptr);
     ASSERT_TRUE(view->AttackPoint2);
+    ASSERT_TRUE(view->MyAnimator);
+    bool recoiled = false;
     float muzzleY = 0, topY = -1e9f;
     engine::GameObject* shell = nullptr;
     StepUntil(
@@ -392,10 +394,12 @@ TEST_F(ShotTowerScene, AMortarShellArcsOverItsPathAndBlastsWhereTheUnitWas) {
                 muzzleY = view->points[0].y;
             }
             if (shell) topY = std::max(topY, shell->transform().position().y);
+            recoiled |= view->MyAnimator->IsInState("Fire");
             return !view->Explosions.empty() && view->Explosions[0] && view->Explosions[0]->activeSelf();
         },
         10);
     ASSERT_NE(shell, nullptr) << "a shell flew";
+    EXPECT_TRUE(recoiled) << "the barrel plays its shot";
     engine::GameObject* blast = view->Explosions[0].get();
     ASSERT_TRUE(blast && blast->activeSelf());
     EXPECT_EQ(blast->name.rfind("MortarTower_Blast_Air", 0), 0u) << blast->name;
