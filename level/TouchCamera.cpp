@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/util/Log.h"
 
 namespace game {
 
@@ -42,7 +44,10 @@ void TouchCamera::ConstrainCamera(const Vector3& position) {
 }
 
 void TouchCamera::Start() {
-    if (!camera1) return;
+    if (!camera1) {
+        engine::Log::Error("TouchCamera on '", gameObject()->name, "': camera1 is not set; the camera stays put");
+        return;
+    }
     CalculateLimits();
 }
 

@@ -225,6 +225,16 @@ TEST_F(TouchCameraTest, DragStopsAtTheEdge) {
     EXPECT_FLOAT_EQ(Pos().y, 20.0f);
 }
 
+TEST_F(TouchCameraTest, WithoutACameraItLogsOnceAndDoesNothing) {
+    auto* lone = Make("LoneCamera")->AddComponent<TouchCamera>();
+    Begin(true);
+    Press({300, 300});
+    MoveTo({400, 300});
+    Release({400, 300});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "camera1"), 1);
+    EXPECT_EQ(lone->lastPosition, Vector3::zero());
+}
+
 TEST_F(TouchCameraTest, StartUpSwitchesTheAnimatorOff) {
     Begin(true);
     auto* animator = engine::GameObject::Find("Intro")->GetComponent<engine::Animator>();
