@@ -21,10 +21,12 @@
 #include "battle/SimpleWatcher.h"
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
+#include "level/BattlePresenter.h"
 #include "level/DropArea.h"
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
 #include "level/PathPoint.h"
+#include "level/TouchCamera.h"
 #include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
@@ -245,6 +247,9 @@ void RegisterGameTypes() {
     RegisterComponent<PathPoint>("PathPoint");
     RegisterComponent<DropArea>("DropArea");
     RegisterComponent<TowerClick>("TowerClick");
+    // Battle start and camera.
+    RegisterComponent<BattlePresenter>("BattlePresenter");
+    RegisterComponent<TouchCamera>("TouchCamera");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
