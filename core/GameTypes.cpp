@@ -27,6 +27,11 @@
 #include "level/PathPoint.h"
 #include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
+#include "level/CheckCalculetePath.h"
+#include "level/DefaultDropArea.h"
+#include "level/DropZonesController.h"
+#include "level/PathBlockerDropArea.h"
+#include "level/TowerCreator.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -245,6 +250,11 @@ void RegisterGameTypes() {
     RegisterComponent<PathPoint>("PathPoint");
     RegisterComponent<DropArea>("DropArea");
     RegisterComponent<TowerClick>("TowerClick");
+    RegisterComponent<PathBlockerDropArea>("PathBlockerDropArea");
+    RegisterComponent<DropZonesController>("DropZonesController");
+    RegisterComponent<TowerCreator>("TowerCreator");
+    RegisterComponent<CheckCalculetePath>("CheckCalculetePath");
+    RegisterComponent<DefaultDropArea>("DefaultDropArea");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
