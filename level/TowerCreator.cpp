@@ -121,7 +121,7 @@ bool TowerCreator::CalculetePath(PathPoint* point, PathPointType type) {
     if (!point || point->IsVisited || point->IsBusy) return false;
     point->IsVisited = true;
     if (point->type == type) return true;
-    for (const auto& n : std::vector<engine::Ref<PathPoint>>(point->listMovePoints)) {
+    for (const auto& n : point->listMovePoints) {
         PathPoint* neighbour = n.get();
         if (!neighbour || neighbour->IsVisited) continue;
         if (CalculetePath(neighbour, type)) return true;
