@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DropKit.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
 
@@ -142,6 +143,35 @@ TEST_F(PathCheckTest, ASelectedSpotThatWouldCutTheWayIsHiddenAndLosesItsCollider
     EXPECT_EQ(a->myState, DropAreaViewState::UNAVALEBLE);
     EXPECT_FALSE(a->mCol()->enabled());
     EXPECT_FALSE(a->ps->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+float WalkLength(engine::Vector3 from, engine::Vector3 to) {
+    engine::NavMeshPath path;
+    if (!engine::NavMesh::CalculatePath(from, to, engine::NavMesh::AllAreas, path)) return -1;
+    if (path.status() != engine::NavMeshPathStatus::PathComplete) return -1;
+    return path.Length();
+}
+
+TEST_F(PathCheckTest, ATowerOnThePathCarvesItsSpotUntilTheSpotIsFreed) {
+    Step();
+    GameStart();
+    const engine::Vector3 before(-4, 0, 3), after(0, 0, 3); // either side of SpotA
+    const float open = WalkLength(before, after);
+    EXPECT_NEAR(open, 4.0f, 0.3f);
+    DropArea* a = Spot("SpotA");
+    a->SetObstacle(true, true);
+    Step();
+    EXPECT_TRUE(a->obstacle()->isCarved());
+    EXPECT_GT(WalkLength(before, after), open + 0.3f);
+    a->SetObstacle(false, true);
+    Step();
+    EXPECT_FALSE(a->obstacle()->isCarved());
+    EXPECT_NEAR(WalkLength(before, after), open, 0.05f);
+    EXPECT_EQ(reloads, 3);
 }
 
 } // namespace
