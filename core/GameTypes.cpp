@@ -22,12 +22,17 @@
 #include "battle/Spawner.h"
 #include "battle/UnitBase.h"
 #include "level/BattlePresenter.h"
+#include "level/CheckCalculetePath.h"
+#include "level/DefaultDropArea.h"
 #include "level/DropArea.h"
+#include "level/DropZonesController.h"
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
+#include "level/PathBlockerDropArea.h"
 #include "level/PathPoint.h"
 #include "level/TouchCamera.h"
 #include "level/TowerClick.h"
+#include "level/TowerCreator.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
@@ -250,6 +255,13 @@ void RegisterGameTypes() {
     // Battle start and camera.
     RegisterComponent<BattlePresenter>("BattlePresenter");
     RegisterComponent<TouchCamera>("TouchCamera");
+
+    // Drop areas and the path check.
+    RegisterComponent<PathBlockerDropArea>("PathBlockerDropArea");
+    RegisterComponent<DropZonesController>("DropZonesController");
+    RegisterComponent<TowerCreator>("TowerCreator");
+    RegisterComponent<CheckCalculetePath>("CheckCalculetePath");
+    RegisterComponent<DefaultDropArea>("DefaultDropArea");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");

@@ -29,6 +29,38 @@ void DropArea::Awake() {
     obstacle_ = GetComponent<engine::NavMeshObstacle>();
 }
 
+void DropArea::Start() { SetVisual(); }
+
+void DropArea::SetVisual() {
+    if (!_availiable) return;
+    Show(damageBonus, false);
+    Show(speedBonus, false);
+    Show(rangeBonus, false);
+    Show(noneBonus, false);
+    if (engine::GameObject* marker = BonusMarker()) {
+        marker->SetActive(true);
+        return;
+    }
+    if (bonus != CurrentDropAreaBonus::None || noneBonus.empty()) return;
+    std::vector<engine::Ref<engine::SpriteRenderer>> four;
+    for (size_t i = 0; i < 2 && i < sprites.size(); ++i) four.push_back(sprites[i]);
+    for (size_t i = 0; i < 2 && i < noneBonus.size(); ++i) four.push_back(noneBonus[i]);
+    sprites = std::move(four);
+    Show(noneBonus, true);
+    noneBonus.clear();
+}
+
+void DropArea::TurnOn(bool v) { gameObject()->SetActive(v); }
+
+void DropArea::OnClick() {
+    if (!_availiable) return;
+    Messenger<DropArea*>::Broadcast(GameEvents::CLICK_DROP_AREA, this, MessengerMode::DONT_REQUIRE_LISTENER);
+}
+
+void DropArea::OnDrop() { OnClick(); }
+
+void DropArea::OnDrop(engine::GameObject* /*dragged*/) { OnDrop(); }
+
 void DropArea::SetAvailiable(bool value) {
     _availiable = value;
     if (value && myState == DropAreaViewState::UNAVALEBLE) SetVisibleState(DropAreaViewState::VISIBLE);
