@@ -95,8 +95,10 @@ TEST(LocalRewardedVideo, NoUnitFailsToLoadAndShowingNothingLoadedRewardsNothing)
 
 TEST(LocalRewardedVideo, NoCallbackReachesAHandlerRemovedOrAnAdDestroyedBeforeItArrives) {
     engine::LocalRewardedVideo::Options slow = Instant();
-    // Long enough that the handler is surely removed before the reward comes due, even on a busy machine.
+    // Long enough that the handler is surely removed before the reward comes due, and the second ad
+    // destroyed before its load does, even on a busy machine.
     slow.videoLength = 300ms;
+    slow.loadTime = 300ms;
     engine::LocalRewardedVideo client(slow);
     Inbox inbox;
 
