@@ -27,6 +27,12 @@
 #include "level/PathPoint.h"
 #include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
+#include "level/CorePresenter.h"
+#include "level/CoreView.h"
+#include "level/SoulAI.h"
+#include "level/SpawnerUnitActivator.h"
+#include "level/TeleportSwitcher.h"
+#include "level/Watcher.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -245,6 +251,13 @@ void RegisterGameTypes() {
     RegisterComponent<PathPoint>("PathPoint");
     RegisterComponent<DropArea>("DropArea");
     RegisterComponent<TowerClick>("TowerClick");
+    // Level play: zones, path switches, core and souls.
+    RegisterComponent<Watcher>("Watcher");
+    RegisterComponent<SpawnerUnitActivator>("SpawnerUnitActivator");
+    RegisterComponent<TeleportSwitcher>("TeleportSwitcher");
+    RegisterComponent<CorePresenter>("CorePresenter");
+    RegisterComponent<CoreView>("CoreView");
+    RegisterComponent<SoulAI>("SoulAI");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
