@@ -99,6 +99,7 @@ TEST_F(CoreSoulsTest, AUnitReachingTheCoreTakesASoulAndTurnsToTheExit) {
     const engine::Vector3 above = u->myTarget()->AttackPoint()->position() + engine::Vector3{0, 1, 0};
     EXPECT_LT((s->transform()->position() - above).magnitude(), 1e-3f);
     EXPECT_FALSE(s->BoxCollider->enabled());
+    EXPECT_TRUE(s->animator->GetTrigger(SoulAI::MOVE));
 
     // Leaving and coming back with a soul takes nothing more.
     MoveTo(core, {0, 0, 20});
@@ -125,6 +126,7 @@ TEST_F(CoreSoulsTest, ADroppedSoulRisesThenReturnsToTheCore) {
     EXPECT_EQ(s->Carrier(), nullptr);
     EXPECT_TRUE(s->Portal->activeSelf());
     EXPECT_TRUE(s->BoxCollider->enabled());
+    EXPECT_TRUE(s->animator->GetTrigger(SoulAI::STAY));
     engine::Ref<SoulAI> soul(s);
     EndDeath(u);
 
