@@ -208,6 +208,13 @@ TEST_F(CoreSoulsTest, AnExtraSoulRaisesTheCountTheMaximumAndTheRings) {
     EXPECT_EQ(number->text, "4");
     EXPECT_EQ(SoulObjects(), 4);
     EXPECT_EQ(view->souls[3]->gameObject()->name, "3_soul");
+
+    // A smaller count takes the surplus objects away.
+    engine::Ref<SoulAI> last(view->souls[3].get());
+    SetMaxSoul(2);
+    EXPECT_EQ(SoulObjects(), 2);
+    EXPECT_FALSE(last);
+    EXPECT_EQ(number->text, "2");
 }
 
 TEST_F(CoreSoulsTest, BeyondFortySoulsTheNumberShowsEverySoulAndEachCanBeTaken) {
