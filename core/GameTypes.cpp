@@ -23,6 +23,8 @@
 #include "battle/UnitBase.h"
 #include "level/BattlePresenter.h"
 #include "level/CheckCalculetePath.h"
+#include "level/CorePresenter.h"
+#include "level/CoreView.h"
 #include "level/DefaultDropArea.h"
 #include "level/DropArea.h"
 #include "level/DropZonesController.h"
@@ -30,10 +32,14 @@
 #include "level/EnergyGeneratorView.h"
 #include "level/PathBlockerDropArea.h"
 #include "level/PathPoint.h"
+#include "level/SoulAI.h"
+#include "level/SpawnerUnitActivator.h"
+#include "level/TeleportSwitcher.h"
 #include "level/TouchCamera.h"
 #include "level/TowerClick.h"
 #include "level/TowerCreator.h"
 #include "level/UnitPoolSpawner.h"
+#include "level/Watcher.h"
 #include "battle/StatRecords.h"
 #include "battle/StaticBase.h"
 #include "battle/UnitTarget.h"
@@ -262,6 +268,14 @@ void RegisterGameTypes() {
     RegisterComponent<TowerCreator>("TowerCreator");
     RegisterComponent<CheckCalculetePath>("CheckCalculetePath");
     RegisterComponent<DefaultDropArea>("DefaultDropArea");
+
+    // Level play: zones, path switches, core and souls.
+    RegisterComponent<Watcher>("Watcher");
+    RegisterComponent<SpawnerUnitActivator>("SpawnerUnitActivator");
+    RegisterComponent<TeleportSwitcher>("TeleportSwitcher");
+    RegisterComponent<CorePresenter>("CorePresenter");
+    RegisterComponent<CoreView>("CoreView");
+    RegisterComponent<SoulAI>("SoulAI");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
