@@ -25,6 +25,7 @@
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
 #include "level/PathPoint.h"
+#include "level/SpawnManager.h"
 #include "level/TowerClick.h"
 #include "level/UnitPoolSpawner.h"
 #include "battle/StatRecords.h"
@@ -245,6 +246,9 @@ void RegisterGameTypes() {
     RegisterComponent<PathPoint>("PathPoint");
     RegisterComponent<DropArea>("DropArea");
     RegisterComponent<TowerClick>("TowerClick");
+
+    // Level play: the campaign waves.
+    RegisterComponent<SpawnManager>("SpawnManager");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
