@@ -33,6 +33,7 @@
 #include "level/PathBlockerDropArea.h"
 #include "level/PathPoint.h"
 #include "level/SoulAI.h"
+#include "level/SpawnManager.h"
 #include "level/SpawnerUnitActivator.h"
 #include "level/TeleportSwitcher.h"
 #include "level/TouchCamera.h"
@@ -276,6 +277,9 @@ void RegisterGameTypes() {
     RegisterComponent<CorePresenter>("CorePresenter");
     RegisterComponent<CoreView>("CoreView");
     RegisterComponent<SoulAI>("SoulAI");
+
+    // Level play: the campaign waves.
+    RegisterComponent<SpawnManager>("SpawnManager");
 
     // Scene decoration.
     RegisterComponent<UnitVisual>("UnitVisual");
