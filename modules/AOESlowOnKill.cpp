@@ -1,13 +1,10 @@
 #include "modules/AOESlowOnKill.h"
 
-#include <algorithm>
-
 #include "battle/Buff.h"
-#include "battle/IMovement.h"
-#include "engine/util/Log.h"
 #include "modules/AOEUp.h"
 #include "modules/Fear.h"
 #include "modules/KillEffectTools.h"
+#include "modules/HitEffectTools.h"
 #include "modules/ModuleCalculation.h"
 #include "modules/PercentDamage.h"
 #include "modules/SlowOnHit.h"
@@ -16,9 +13,6 @@
 namespace game {
 
 namespace {
-// A share of 1 or more would stop the unit for good and make the end divide by zero.
-constexpr float kMaxSlow = 0.99f;
-
 struct AOESlowOnKillEffect {
     float actualSlow = 0;
     float actualDuration = 0;
@@ -29,16 +23,7 @@ void SlowVictim(const AOESlowOnKillEffect& e, TowerBase* tB, ITarget*, ITarget* 
     // One splash slow per unit; a later splash only lengthens it.
     Buff* buff = Buff::AddBuff(t, TowerAsBase(tB), BuffTypeOf<AOESlowOnKill>(), e.actualDuration * modifier, 1,
                                BuffTag::None, false, false, TowerElement(tB));
-    if (!buff) return;
-    IMovement* movement = buff->MyMovement.get();
-    if (!movement) return;
-    // The end divides by exactly the factor applied here.
-    const float factor = 1 - std::min(e.actualSlow, kMaxSlow);
-    movement->SetMoveSpeed(movement->MoveSpeed() * factor);
-    engine::Ref<IMovement> movementRef = buff->MyMovement;
-    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{buff, "AOESlowOnKill end"}, [movementRef, factor] {
-        if (IMovement* m = movementRef.get()) m->SetMoveSpeed(m->MoveSpeed() / factor);
-    }));
+    if (buff) SlowUntilBuffEnds(*buff, e.actualSlow, "AOESlowOnKill end");
 }
 } // namespace
 
@@ -71,9 +56,7 @@ AOEOnKillVictimHook::Handler AOESlowOnKill::CalculateEffects(const ModuleSet& mo
             otherDesc += std::string(MOD) + "AOESlowOnKill" + MOD + mode.SpriteName();
         }
     });
-    if (effect->actualSlow >= 1)
-        engine::Log::Error(name, ": SlowPercentage with partners reaches ", effect->actualSlow,
-                           "; the slow is held at ", kMaxSlow);
+    CheckSlowShare(name, effect->actualSlow);
     calc.Finish({&aOEDesc, &durationDesc, &slowPercentageDesc}, otherDesc);
     return BindEffect<AOEOnKillVictimHook::Handler>(std::move(effect), "AOESlowOnKill", SlowVictim);
 }

@@ -1,20 +1,14 @@
 #include "modules/SlowOnHit.h"
 
-#include <algorithm>
-
 #include "battle/Buff.h"
-#include "battle/IMovement.h"
 #include "battle/TowerBase.h"
-#include "engine/util/Log.h"
 #include "modules/AOESlowOnKill.h"
+#include "modules/HitEffectTools.h"
 #include "modules/ModuleCalculation.h"
 
 namespace game {
 
 namespace {
-// A share of 1 or more would stop the unit for good and make the end divide by zero.
-constexpr float kMaxSlow = 0.99f;
-
 struct SlowEffect {
     float actualSlow = 0;
     float actualDuration = 0;
@@ -25,16 +19,7 @@ void Slow(const SlowEffect& e, TowerBase* tower, ITarget* target, float modifier
     // One slow of this class per unit; a later hit only lengthens it.
     Buff* buff = Buff::AddBuff(target, tower, BuffTypeOf<SlowOnHit>(), e.actualDuration * modifier, 1, BuffTag::None,
                                false, false, tower->MyElement());
-    if (!buff) return;
-    IMovement* movement = buff->MyMovement.get();
-    if (!movement) return;
-    // The end divides by exactly the factor applied here, whatever later calculations say.
-    const float factor = 1 - std::min(e.actualSlow, kMaxSlow);
-    movement->SetMoveSpeed(movement->MoveSpeed() * factor);
-    engine::Ref<IMovement> movementRef = buff->MyMovement;
-    buff->AddOnEnd(Buff::Hook(engine::DelegateKey{buff, "SlowOnHit end"}, [movementRef, factor] {
-        if (IMovement* m = movementRef.get()) m->SetMoveSpeed(m->MoveSpeed() / factor);
-    }));
+    if (buff) SlowUntilBuffEnds(*buff, e.actualSlow, "SlowOnHit end");
 }
 } // namespace
 
@@ -59,9 +44,7 @@ OnHitBuffHook::Handler SlowOnHit::CalculateEffects(const ModuleSet& modules, std
             durationDesc.Add(amount, entry);
         }
     });
-    if (effect->actualSlow >= 1)
-        engine::Log::Error(name, ": SlowPercentage with partners reaches ", effect->actualSlow,
-                           "; the slow is held at ", kMaxSlow);
+    CheckSlowShare(name, effect->actualSlow);
     calc.Finish({&durationDesc, &slowPercentageDesc});
     return BindEffect<OnHitBuffHook::Handler>(std::move(effect), "SlowOnHit", Slow);
 }
