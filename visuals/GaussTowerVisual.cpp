@@ -114,14 +114,6 @@ engine::Routine GaussTowerVisual::ShowShoot(engine::Ref<IAttacker> gun, engine::
     s->Init(goal, myElement, start, std::move(callback), g ? g->AOERange() : 0, g ? g->AttackDelay() : DefaultAttackTime);
 }
 
-void GaussTowerVisual::Update() {
-    ITarget* target = mTarget.get();
-    engine::Transform* turning = MoveTower.get();
-    if (!target || !turning) return;
-    engine::Vector3 look = target->GlobalPosition() - turning->position();
-    look.y = 0;
-    if (look.sqrMagnitude() < 1e-10f) return;
-    turning->SetRotation(engine::Quaternion::LookRotation(look, engine::Vector3::up()));
-}
+void GaussTowerVisual::Update() { FaceTargetFlat(); }
 
 } // namespace game

@@ -88,14 +88,6 @@ engine::Routine RocketTowerVisual::ShowShoot(engine::Ref<IAttacker> gun, engine:
     }
 }
 
-void RocketTowerVisual::Update() {
-    ITarget* target = mTarget.get();
-    engine::Transform* turning = MoveTower.get();
-    if (!target || !turning) return;
-    engine::Vector3 look = target->GlobalPosition() - turning->position();
-    look.y = 0;
-    if (look.sqrMagnitude() < 1e-10f) return;
-    turning->SetRotation(engine::Quaternion::LookRotation(look, engine::Vector3::up()));
-}
+void RocketTowerVisual::Update() { FaceTargetFlat(); }
 
 } // namespace game

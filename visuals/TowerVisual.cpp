@@ -240,6 +240,16 @@ void TowerVisual::AddEnergy(float energy) {
     });
 }
 
+void TowerVisual::FaceTargetFlat() {
+    ITarget* target = mTarget.get();
+    engine::Transform* turning = MoveTower.get();
+    if (!target || !turning) return;
+    engine::Vector3 look = target->GlobalPosition() - turning->position();
+    look.y = 0;
+    if (look.sqrMagnitude() < 1e-10f) return;
+    turning->SetRotation(engine::Quaternion::LookRotation(look, engine::Vector3::up()));
+}
+
 void TowerVisual::SelectTower(bool show) {
     if (engine::GameObject* marker = SelectObjcet.get()) marker->SetActive(show);
 }

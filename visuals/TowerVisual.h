@@ -98,6 +98,8 @@ protected:
     ITowerEvents* MyTower() const;
     // The first gun's area radius, or `fallback` without a gun.
     float FirstGunAOE(float fallback);
+    // Turns `MoveTower` about the vertical towards the current target, at once.
+    void FaceTargetFlat();
 
 private:
     void SpawnDissolveDone();
