@@ -11,7 +11,7 @@
 
 #include "app/Options.h"
 #include "core/DeveloperTools.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/input/InputSystem.h"

@@ -1,6 +1,6 @@
 #include "support/EngineFixture.h"
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "engine/content/EngineTypes.h"
 
 namespace testing_support {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/text/Localization.h"

@@ -1,0 +1,21 @@
+#include "app/GameTypes.h"
+
+#include "battle/BattleTypes.h"
+#include "core/CoreTypes.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "modules/ModuleTypes.h"
+#include "visuals/VisualTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+    RegisterCoreTypes();
+    RegisterModuleTypes();
+    RegisterBattleTypes();
+    RegisterVisualTypes();
+    RegisterLevelTypes();
+    RegisterMenuTypes();
+}
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the content types of level play. Called by the composition root.
+void RegisterLevelTypes();
+
+} // namespace game

@@ -1,0 +1,10 @@
+#include "menus/MenuTypes.h"
+
+#include "engine/content/Register.h"
+
+namespace game {
+
+void RegisterMenuTypes() {
+}
+
+} // namespace game
