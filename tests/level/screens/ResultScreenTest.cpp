@@ -148,6 +148,7 @@ TEST_F(ResultScreenTest, TheBonusIsPaidOnceAndOnTheMainThread) {
     EXPECT_EQ(Text("BattleScreen/Result/Gold/Value"), "185");
     EXPECT_EQ(view->bonusState(), BonusState::Paid);
     EXPECT_EQ(Ad()->showCalls, 1);
+    EXPECT_EQ(Ad()->loadCalls, 1) << "the tap during the video asks for no new ad";
     // A late loaded report does not bring the offer back.
     Loaded();
     EXPECT_FALSE(Shown(kBonus));
