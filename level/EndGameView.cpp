@@ -57,7 +57,11 @@ void EndGameView::ReleaseAd() {
 
 void EndGameView::Show(int stars, bool isWin, int gold, int crystal) {
     isWin_ = isWin;
-    shared_->view = this;
+    // Written once, before the first ad exists: the client's thread only ever reads it.
+    if (!selfSet_) {
+        shared_->view = this;
+        selfSet_ = true;
+    }
     saveGold = static_cast<int>(rewardGoldFactor * static_cast<float>(gold));
     textGold = gold;
     shared_->amount = saveGold;

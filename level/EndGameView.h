@@ -117,6 +117,7 @@ private:
     std::shared_ptr<AdShared> shared_;
     BonusState bonus_ = BonusState::None;
     bool isWin_ = false;
+    bool selfSet_ = false;
     engine::Tween sweep_;
 };
 
