@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/SceneManager.h"
+#include "level/DoubleDamage.h"
 #include "level/EnergyGenerator.h"
 #include "level/screens/ScreensKit.h"
 
@@ -77,6 +78,33 @@ TEST_F(ScreensLevelTest, TheMainMenuButtonCoversTheScreenAndAsksForTheMenuScene)
     StepSeconds(0.5f);
     EXPECT_TRUE(log.Contains("MainMenuScene"));
     EXPECT_NE(driver.FindObject("BattleScreen"), nullptr);
+}
+
+TEST_F(ScreensLevelTest, TheSkillButtonStartsTheSkill) {
+    auto* skill = driver.FindObject("BattleScreen/Hud/Skill")->GetComponent<DoubleDamage>();
+    ASSERT_EQ(skill->state(), SkillState::Ready);
+    driver.Click("BattleScreen/Hud/Skill/Icon");
+    Step(1);
+    EXPECT_EQ(skill->state(), SkillState::Running);
+}
+
+TEST_F(ScreensLevelTest, TheResultWindowsOwnButtonsRestartAndLeave) {
+    auto& loading = bus.Listen<>(GameEvents::ShowLoadingView);
+    Messenger<int, int, int>::Broadcast(GameEvents::LevelComplete, 1, 30, 0, MessengerMode::DONT_REQUIRE_LISTENER);
+    Step(1);
+    ASSERT_TRUE(Shown("BattleScreen/Result"));
+    driver.Click("BattleScreen/Result/Menu");
+    Step(1);
+    EXPECT_EQ(loading.size(), 1u);
+    engine::Ref<engine::GameObject> before(driver.FindObject("BattleScreen"));
+    driver.Click("BattleScreen/Result/Restart");
+    Step(1);
+    EXPECT_EQ(loading.size(), 2u);
+    for (int i = 0; i < 120 && before; ++i) Step(1);
+    EXPECT_FALSE(before) << "the restart replaced the battle";
+    Step(2);
+    EXPECT_FALSE(Shown("BattleScreen/Result")) << "the new battle starts without a result";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "and runs";
 }
 
 } // namespace
