@@ -5,10 +5,16 @@
 #include "level/CorePresenter.h"
 #include "level/CoreView.h"
 #include "level/DefaultDropArea.h"
+#include "level/DoubleDamage.h"
 #include "level/DropArea.h"
 #include "level/DropZonesController.h"
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
+#include "level/EndGamePresenter.h"
+#include "level/EndGameView.h"
+#include "level/EndGameViewStars.h"
+#include "level/GameSceneButtons.h"
+#include "level/GameSceneButtonsTestLevel.h"
 #include "level/PathBlockerDropArea.h"
 #include "level/PathPoint.h"
 #include "level/SoulAI.h"
@@ -16,13 +22,17 @@
 #include "level/SpawnerUnitActivator.h"
 #include "level/TeleportSwitcher.h"
 #include "level/TouchCamera.h"
+#include "level/TowerHelper.h"
 #include "level/TowerClick.h"
 #include "level/TowerCreator.h"
 #include "level/UnitPoolSpawner.h"
 #include "level/Watcher.h"
+#include "level/WaveHpBar.h"
 #include "core/Element.h"
 #include "core/UnitStats.h"
 #include "engine/content/Register.h"
+#include "engine/ui/UIAction.h"
+#include "engine/ui/UILocalize.h"
 
 namespace game {
 
@@ -49,6 +59,29 @@ void RegisterLevelTypes() {
     RegisterComponent<CoreView>("CoreView");
     RegisterComponent<SoulAI>("SoulAI");
     RegisterComponent<SpawnManager>("SpawnManager");
+
+    // The battle screens and the skill, with the methods their buttons call.
+    using engine::UIActions;
+    // A platform widget the screens' captions need; registered here beside its first users.
+    RegisterComponent<engine::UILocalize>("UILocalize");
+    RegisterComponent<GameSceneButtons>("GameSceneButtons");
+    UIActions::Register<GameSceneButtons>("ForceButtonClick", &GameSceneButtons::ForceButtonClick);
+    UIActions::Register<GameSceneButtons>("PauseButtonClick", &GameSceneButtons::PauseButtonClick);
+    UIActions::Register<GameSceneButtons>("FastButtonClick", &GameSceneButtons::FastButtonClick);
+    UIActions::Register<GameSceneButtons>("ShowMenuButtonClick", &GameSceneButtons::ShowMenuButtonClick);
+    UIActions::Register<GameSceneButtons>("RestartButtonClick", &GameSceneButtons::RestartButtonClick);
+    UIActions::Register<GameSceneButtons>("MainMenuButtonClick", &GameSceneButtons::MainMenuButtonClick);
+    UIActions::Register<GameSceneButtons>("WinAction", &GameSceneButtons::WinAction);
+    RegisterComponent<GameSceneButtonsTestLevel>("GameSceneButtonsTestLevel");
+    RegisterComponent<WaveHpBar>("WaveHpBar");
+    RegisterComponent<EndGamePresenter>("EndGamePresenter");
+    RegisterComponent<EndGameView>("EndGameView");
+    UIActions::Register<EndGameView>("ShowRewardVideo", &EndGameView::ShowRewardVideo);
+    RegisterComponent<EndGameViewStars>("EndGameViewStars");
+    RegisterComponent<TowerHelper>("TowerHelper");
+    UIActions::Register<TowerHelper>("Click", &TowerHelper::Click);
+    RegisterComponent<DoubleDamage>("DoubleDamage");
+    UIActions::Register<DoubleDamage>("Activate", &DoubleDamage::Activate);
 }
 
 } // namespace game

@@ -63,7 +63,9 @@ private:
             }
             auto first = tasks_.begin();
             if (Clock::now() < first->first.due) {
-                wake_.wait_until(lock, first->first.due);
+                // A copy: a cancel while we wait erases the entry, and wait_until reads its time again.
+                const Clock::time_point due = first->first.due;
+                wake_.wait_until(lock, due);
                 continue;
             }
             Task task = std::move(first->second);
