@@ -18,11 +18,17 @@
 #include "level/TouchCamera.h"
 #include "level/TowerClick.h"
 #include "level/TowerCreator.h"
+#include "level/TowerCreatorView.h"
+#include "level/TowerManager.h"
+#include "level/TowerManagerView.h"
+#include "level/TowerProtatypeView.h"
+#include "level/VisualTowerForButtons.h"
 #include "level/UnitPoolSpawner.h"
 #include "level/Watcher.h"
 #include "core/Element.h"
 #include "core/UnitStats.h"
 #include "engine/content/Register.h"
+#include "engine/ui/UIAction.h"
 
 namespace game {
 
@@ -49,6 +55,13 @@ void RegisterLevelTypes() {
     RegisterComponent<CoreView>("CoreView");
     RegisterComponent<SoulAI>("SoulAI");
     RegisterComponent<SpawnManager>("SpawnManager");
+    RegisterComponent<TowerCreatorView>("TowerCreatorView");
+    RegisterComponent<TowerProtatypeView>("TowerProtatypeView");
+    RegisterComponent<VisualTowerForButtons>("VisualTowerForButtons");
+    RegisterComponent<TowerManager>("TowerManager");
+    RegisterComponent<TowerManagerView>("TowerManagerView");
+    engine::UIActions::Register<TowerManager>("LevelUpClick", &TowerManager::LevelUpClick);
+    engine::UIActions::Register<TowerManager>("SellClick", &TowerManager::SellClick);
 }
 
 } // namespace game
