@@ -10,15 +10,15 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "level/DropArea.h"
 #include "level/ITowerCreator.h"
 #include "level/PathPoint.h"
+#include "level/TowerCreatorView.h"
+#include "modules/Prototype.h"
 
 namespace game {
 
-class DropArea;
-class Prototype;
 class TowerBase;
-class TowerCreatorView;
 
 class TowerCreator : public engine::Component, public ITowerCreator {
 public:
