@@ -7,6 +7,7 @@
 #include "core/DataAssetDatabase.h"
 #include "engine/text/Culture.h"
 #include "engine/ui/UIRoot.h"
+#include "level/VisualTowerForButtons.h"
 #include "modules/ModulePrototype.h"
 
 using namespace game;
@@ -136,6 +137,50 @@ TEST_F(PanelsTest, TheStripEndsAtTheScreensRightEdgeWithTheCardsShown) {
     EXPECT_EQ(view->shownCards(), 9);
     EXPECT_GE(Card(0)->GetComponent<engine::UIWidget>()->RootRect().xMin, -root->activeSize().x * 0.5f);
     EXPECT_LE(Card(8)->GetComponent<engine::UIWidget>()->RootRect().xMax, rightEdge);
+}
+
+} // namespace
+
+namespace {
+
+class CardModelsTest : public build_test::BuildKit {};
+
+TEST_F(CardModelsTest, EachCardShowsItsBasisModelInItsElementColourAndGreysItWhenUnaffordable) {
+    const struct {
+        int card;
+        const char* model;
+        engine::Color emission;
+    } cases[] = {
+        {0, "Gatling", engine::Color(1, 1, 1, 1)},          // no element: white
+        {1, "Laser", engine::Color(1, 0, 0.392f, 1)},       // fire
+        {4, "Mortar", engine::Color(0, 1, 0.047f, 1)},      // earth; its basis asset is named otherwise
+        {7, "GaussPremium", engine::Color(0, 0.463f, 1, 1)} // water
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        TowerProtatypeView* card = Card(c.card);
+        VisualTowerForButtons* model = card->currModel.get();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->gameObject()->name, c.model);
+        EXPECT_TRUE(model->gameObject()->activeSelf());
+        EXPECT_LT((model->transform()->localPosition() - card->transform()->localPosition()).magnitude(), 1e-4f);
+        // Every mesh draws the first mesh's own instance, with the element's emission.
+        ASSERT_NE(model->mat, nullptr);
+        for (const auto& m : model->meshes) EXPECT_EQ(m->sharedMaterial(), model->mat);
+        EXPECT_TRUE(model->mat->IsKeywordEnabled("_EMISSION"));
+        EXPECT_EQ(model->mat->GetColor("_EmissionColor"), c.emission);
+        // The other kinds' models of this card stay hidden.
+        int shown = 0;
+        for (engine::Transform* t : model->transform()->parent()->children()) shown += t->gameObject()->activeSelf();
+        EXPECT_EQ(shown, 1);
+
+        card->ColliderEnabled(false);
+        EXPECT_EQ(model->mat->color(), engine::Color(0.2f, 0.2f, 0.2f, 1));
+        EXPECT_EQ(model->mat->GetColor("_EmissionColor"), engine::Color(0, 0, 0, 0));
+        card->ColliderEnabled(true);
+        EXPECT_EQ(model->mat->color(), engine::Color(1, 1, 1, 1));
+        EXPECT_EQ(model->mat->GetColor("_EmissionColor"), c.emission);
+    }
 }
 
 } // namespace
