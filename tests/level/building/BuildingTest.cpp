@@ -207,6 +207,20 @@ TEST_F(BuildingTest, ATapOnTheOpenTowerPanelDoesNotReachTheSpotBehindIt) {
     EXPECT_EQ(builder->activDropArea.get(), Spot("Side0"));
 }
 
+TEST_F(BuildingTest, TheEndOfTheBattleClosesTheBuildPanelAndLeavesTheSelection) {
+    TapSpot("Side0");
+    StepSeconds(0.4f);
+    int shown = 0, hidden = 0;
+    View()->ShowEvent.Add({engine::DelegateKey{this, "shown"}, [&](bool v) { ++(v ? shown : hidden); }});
+    Messenger<int, int>::Broadcast(GameEvents::EndGameEvent, 10, 4, MessengerMode::DONT_REQUIRE_LISTENER);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(Find(Panel)->activeSelf());
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(builder->activDropArea.get(), Spot("Side0"));
+    EXPECT_EQ(Spot("Side0")->myState, DropAreaViewState::SELECT);
+}
+
 TEST_F(BuildingTest, AGamePauseHoldsTheFreeingOfASoldTowersSpot) {
     Build("Side4", 2);
     TapTowerOn("Side4");
