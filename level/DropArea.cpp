@@ -1,5 +1,8 @@
 #include "level/DropArea.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
@@ -22,7 +25,21 @@ void Tint(const std::vector<engine::Ref<engine::SpriteRenderer>>& list, const en
         if (engine::SpriteRenderer* r = s.get()) r->color = c;
 }
 
+// A float's standard hash: its bit pattern, with both zeros hashing alike.
+int32_t FloatHash(float f) {
+    if (f == 0.0f) return 0;
+    int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 } // namespace
+
+int DropArea::AreaId() const {
+    const engine::Vector3 p = transform()->position();
+    const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(FloatHash(p.y)) << 2);
+    return FloatHash(p.x) ^ y ^ (FloatHash(p.z) >> 2);
+}
 
 void DropArea::Awake() {
     mCol_ = GetComponent<engine::Collider>();

@@ -62,6 +62,8 @@ public:
     // which from then on come and go with the frame sprites.
     void SetVisual();
     void TurnOn(bool v);
+    // The spot's id for the analytics hooks: the standard hash of its world position.
+    [[nodiscard]] int AreaId() const;
 
     // Finds the spot's own collider and navigation obstacle.
     void Awake() override;

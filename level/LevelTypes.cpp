@@ -25,6 +25,11 @@
 #include "level/TowerHelper.h"
 #include "level/TowerClick.h"
 #include "level/TowerCreator.h"
+#include "level/TowerCreatorView.h"
+#include "level/TowerManager.h"
+#include "level/TowerManagerView.h"
+#include "level/TowerProtatypeView.h"
+#include "level/VisualTowerForButtons.h"
 #include "level/UnitPoolSpawner.h"
 #include "level/Watcher.h"
 #include "level/WaveHpBar.h"
@@ -82,6 +87,13 @@ void RegisterLevelTypes() {
     UIActions::Register<TowerHelper>("Click", &TowerHelper::Click);
     RegisterComponent<DoubleDamage>("DoubleDamage");
     UIActions::Register<DoubleDamage>("Activate", &DoubleDamage::Activate);
+    RegisterComponent<TowerCreatorView>("TowerCreatorView");
+    RegisterComponent<TowerProtatypeView>("TowerProtatypeView");
+    RegisterComponent<VisualTowerForButtons>("VisualTowerForButtons");
+    RegisterComponent<TowerManager>("TowerManager");
+    RegisterComponent<TowerManagerView>("TowerManagerView");
+    engine::UIActions::Register<TowerManager>("LevelUpClick", &TowerManager::LevelUpClick);
+    engine::UIActions::Register<TowerManager>("SellClick", &TowerManager::SellClick);
 }
 
 } // namespace game

@@ -96,6 +96,8 @@ TEST_F(GameData, EveryAssetLoads) {
 }
 
 TEST_F(GameData, EveryTemplateBuildsAndRuns) {
+    // As in the game, which always has a language: panels take their titles when they are made.
+    ASSERT_TRUE(engine::Localization::SetLanguage("en"));
     const std::vector<std::string> files = ContentFiles("templates", true);
     ASSERT_FALSE(files.empty());
     engine::GameObject* designs = engine::Instantiate(*content().LoadTemplate("Prototypes/DefaultPrototypes"));
