@@ -143,6 +143,40 @@ TEST_F(BuffTest, KillInAStepRaisesDieThenBuffKillThenEnd) {
     EXPECT_EQ(journal, (std::vector<std::string>{"die", "kill", "end"}));
 }
 
+TEST_F(BuffTest, BuffKillOnlyWhenItsStepTakesTheCarrierFromAboveZeroToZero) {
+    struct Case {
+        const char* name;
+        float hpAtStart; // written before the buff is added
+        float hpWrite;   // the buff's step writes this health, each step
+        int kills;
+    };
+    const Case cases[] = {
+        {"a step that leaves health", 10, 5, 0},
+        {"a step that leaves exactly 0", 10, 0, 1},
+        {"a step that goes below 0", 10, -3, 1},
+        {"carrier already at 0", 0, 0, 0},
+        {"carrier already below 0", -1, -2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit u = MakeUnit("Unit", {0, 0, 0}, 10);
+        Spawn(u);
+        u.target->SetHP(c.hpAtStart);
+        Buff* b = Buff::AddBuff(*u.go, nullptr, BuffTypeOf<Slow>(), 1, 1, BuffTag::None, false, false);
+        ASSERT_NE(b, nullptr);
+        int kills = 0;
+        UnitTarget* target = u.target;
+        const float write = c.hpWrite;
+        b->AddOnFixedTimeUpdate({engine::DelegateKey{b, "tick"}, [target, write] { target->SetHP(write); }});
+        b->AddOnBuffKill({engine::DelegateKey{b, "kill"}, [&kills] { ++kills; }});
+        // Three physics steps in one frame: the ones after a kill start from 0 or below.
+        Step(1, 0.06f);
+        Step(2, 0.02f);
+        EXPECT_EQ(kills, c.kills);
+        engine::DestroyImmediate(u.go);
+    }
+}
+
 TEST_F(BuffTest, BuffAddedDuringTheDeathGetsNoDie) {
     Unit u = MakeUnit("Unit", {0, 0, 0}, 10);
     Spawn(u);

@@ -14,6 +14,23 @@ using namespace battle_test;
 
 namespace {
 
+// A target that counts the handlers its death start holds.
+class CountingTarget : public BasicTarget {
+public:
+    void AddDieStartEvent(TargetHandler h) override {
+        held_.Add(h);
+        BasicTarget::AddDieStartEvent(std::move(h));
+    }
+    void RemoveDieStartEvent(const TargetHandler& h) override {
+        held_.Remove(h);
+        BasicTarget::RemoveDieStartEvent(h);
+    }
+    size_t DieStartHandlers() const { return held_.Count(); }
+
+private:
+    engine::Event<ITarget*> held_;
+};
+
 class Weapons : public BattleFixture {
 protected:
     ~Weapons() override {
@@ -82,6 +99,38 @@ TEST_F(Weapons, ReloadLastsHundredOverAttackSpeedGameSeconds) {
         EXPECT_TRUE(t.gun->ReadyToFire());
         engine::Time::SetTimeScale(1);
     }
+}
+
+TEST_F(Weapons, ReadyEventComesOnlyWhenTheGunBecomesReady) {
+    Unit u = MakeUnit("U", {0, 0, 0});
+    Spawn(u);
+    Tower t = MakeTower({0, 0, 0}, Gun(1, 50, 0));
+    Spawn(t);
+    int readies = 0;
+    t.gun->AddReadyToFireEvent({engine::DelegateKey{this, "ready"}, [&readies](IAttacker*) { ++readies; }});
+    ASSERT_TRUE(t.gun->ReadyToFire());
+    struct Case {
+        const char* name;
+        bool write;
+        int readiesAfter;
+    };
+    const Case cases[] = {
+        {"ready again while ready", true, 0},
+        {"not ready", false, 0},
+        {"not ready again", false, 0},
+        {"ready after not ready", true, 1},
+        {"ready again", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.gun->SetReadyToFire(c.write);
+        EXPECT_EQ(t.gun->ReadyToFire(), c.write);
+        EXPECT_EQ(readies, c.readiesAfter);
+    }
+    // The end of a reload is one more change to ready.
+    ASSERT_TRUE(t.gun->Attack(u.target));
+    StepSeconds(2.5f);
+    EXPECT_EQ(readies, 2);
 }
 
 TEST_F(Weapons, AttackSpeedZeroNeverReloadsAndDpsFollowsTheDelay) {
@@ -460,6 +509,29 @@ TEST_F(Weapons, GunOfADeadObjectHearsNothingUntilItsNextSpawn) {
     Step(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"in Wall", "in Wall"}));
     EXPECT_EQ(gun->TargetsInRange().size(), 1u);
+}
+
+TEST_F(Weapons, ADestroyedGunLeavesNoHandlerOnTheTargetsItWatched) {
+    engine::GameObject* go = Make("Walker");
+    go->layer = MyLayers::UNITS_LAYER;
+    go->transform().SetPosition({3, 0, 0});
+    auto* target = go->AddComponent<CountingTarget>();
+    target->Init(TargetStats(0, 100, ArmorType::NONE, 0.5f, 0), ObjectType::INFANTRY, "Walker");
+    target->SetHP(100);
+    target->SetSide(kUnitSide);
+    target->SetEnabledToAttack(true);
+    const size_t own = target->DieStartHandlers();
+    Tower t = MakeTower({0, 0, 0}, Gun(1, 50, 5));
+    Spawn(t);
+    Step(2);
+    ASSERT_TRUE(t.gun->IsInRange(target));
+    EXPECT_EQ(target->DieStartHandlers(), own + 1);
+
+    engine::Destroy(t.go);
+    Step(1);
+    EXPECT_EQ(target->DieStartHandlers(), own) << "the gun's death-start handler outlived the gun";
+    target->DieMotherFuckerDie(); // calls nothing of the gun
+    EXPECT_LE(target->HP(), 0);
 }
 
 TEST_F(Weapons, AutoAttackerFiresAtListedTargetsButNeverAfterItsObjectDies) {

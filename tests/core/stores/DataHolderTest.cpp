@@ -242,6 +242,77 @@ TEST_F(PrototypeStore, ALaterStoreRemovesItselfAndAChallengeLendsItsTowers) {
     EXPECT_EQ(StoredSlot(1).MyBasis->name, "MortarBasis");
 }
 
+TEST_F(PrototypeStore, TwoChallengesInARowRestoreThePlayersOwnTowers) {
+    auto own = ScenePrototypes("own");
+    DataHolder* main = MakeDataHolder(own);
+    Step();
+    // A slot with no stored record: only the records taken before the first loan can restore it.
+    Store().DeleteKey(DataHolder::SlotKey(1));
+    Store().Save();
+
+    auto* missions = Make("Missions")->AddComponent<MissionManager>();
+    MissionManager::Link = missions;
+    missions->MissionT = MissionType::CHALIENGE;
+    std::vector<engine::Scene*> battles;
+    for (const char* level : {"first", "second"}) {
+        SCOPED_TRACE(level);
+        battles.push_back(EnterScene(std::string("Level_") + level));
+        std::vector<Prototype*> lent;
+        for (int k = 0; k < 3; ++k) {
+            auto* p = Make(std::string(level) + " preset " + std::to_string(k))->AddComponent<Prototype>();
+            p->PrototypeId = std::string(level) + "_" + std::to_string(k);
+            p->MyBasis = &rocket;
+            p->MyElement = ElementOf(ElementType::Earth);
+            lent.push_back(p);
+        }
+        MakeDataHolder(lent);
+        Step();
+        EXPECT_EQ(own[1]->PrototypeId, std::string(level) + "_1");
+        EXPECT_TRUE(main->HoldsLentTowers());
+    }
+
+    EnterScene(DataHolder::MainMenuScene);
+    for (engine::Scene* b : battles) engine.world().UnloadScene(b);
+    auto again = ScenePrototypes("menu again");
+    MakeDataHolder(again);
+    StepUntilLoaded(*main);
+    EXPECT_FALSE(main->HoldsLentTowers());
+    EXPECT_EQ(own[1]->PrototypeId, "prototype_1") << "the first challenge's lent tower stayed";
+    EXPECT_EQ(own[1]->MyBasis, Mortar());
+    EXPECT_EQ(own[0]->PrototypeId, "prototype_0");
+}
+
+TEST_F(PrototypeStore, ADestroyedStoreLeavesNoListenerOnTheBus) {
+    const char* const events[] = {GameEvents::ModuleInPrototypeUpdated, GameEvents::ElementInPrototypeUpdated,
+                                  GameEvents::AddUpgradeToPrototype,    GameEvents::SetMissionStartData,
+                                  GameEvents::OpenBasis,                GameEvents::SavePrototype};
+    auto counts = [&] {
+        std::vector<size_t> out;
+        for (const char* e : events) out.push_back(MessengerInternal::HandlerCount(e));
+        return out;
+    };
+    const std::vector<size_t> none = counts();
+    auto own = ScenePrototypes("own");
+    engine::Ref<DataHolder> main(MakeDataHolder(own));
+    Step();
+    const std::vector<size_t> withMain = counts();
+    for (size_t i = 0; i < withMain.size(); ++i) EXPECT_EQ(withMain[i], none[i] + 1) << events[i];
+
+    // A later store listens from its creation and removes itself: the main store is left alone on the bus.
+    auto later = ScenePrototypes("later");
+    engine::Ref<DataHolder> copy(MakeDataHolder(later));
+    Step();
+    ASSERT_FALSE(copy);
+    ASSERT_EQ(counts(), withMain); // a handler left behind would be called on a destroyed store
+    Messenger<int, int>::Broadcast(GameEvents::SetMissionStartData, 4, 40);
+    EXPECT_EQ(main->GetMaxSoul(), 4);
+
+    engine::Destroy(main->gameObject());
+    Step();
+    ASSERT_FALSE(main);
+    EXPECT_EQ(counts(), none);
+}
+
 TEST_F(PrototypeStore, GraphicsQualityScalesTheNativeScreenAndIsFlushed) {
     engine::Screen::SetResolution(1080, 2340);
     Store().SetString(DataHolder::KEY_GRAPHICS_QUALITY, "Medium");

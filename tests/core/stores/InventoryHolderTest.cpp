@@ -138,6 +138,33 @@ TEST_F(Inventory, ModulesElementsAndUnlocks) {
     EXPECT_FALSE(inv->CheckModuleInShop("Mirror"));
 }
 
+TEST_F(Inventory, UsingAModuleRemovesTheOwnedOneOfItsClassAndLevel) {
+    struct Case {
+        const char* cls;
+        int level;
+        std::vector<std::string> left;
+    };
+    // Owned: DamageUp_1, RangeUp_2, DamageUp_2, DamageUp_1; the uses run in order.
+    const Case cases[] = {
+        {"DamageUp", 2, {"DamageUp_1", "RangeUp_2", "DamageUp_1"}},
+        {"RangeUp", 1, {"DamageUp_1", "RangeUp_2", "DamageUp_1"}}, // that class, another level: not owned
+        {"DamageUp", 2, {"DamageUp_1", "RangeUp_2", "DamageUp_1"}},
+        {"RangeUp", 2, {"DamageUp_1", "DamageUp_1"}},
+        {"DamageUp", 1, {"DamageUp_1"}},
+    };
+    MakeInventory();
+    for (auto [cls, level] : {std::pair{"DamageUp", 1}, {"RangeUp", 2}, {"DamageUp", 2}, {"DamageUp", 1}}) {
+        ASSERT_NE(ModuleOf(cls, level), nullptr) << cls << level;
+        Messenger<ModulePrototype*>::Broadcast(GameEvents::AddModulePrototype, ModuleOf(cls, level));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "_" + std::to_string(c.level));
+        ASSERT_NE(ModuleOf(c.cls, c.level), nullptr);
+        Messenger<ModulePrototype*>::Broadcast(GameEvents::UseModulePrototype, ModuleOf(c.cls, c.level));
+        EXPECT_EQ(Stored().inventoryModule, c.left);
+    }
+}
+
 TEST_F(Inventory, ARestartReadsTheRecordBack) {
     Element fire = *ElementOf(ElementType::Fire);
     fire.DamageBonus = 0.75f; // saved with other bonuses than the registry's

@@ -57,7 +57,62 @@ public:
     }
 };
 
+// Begins a zero-second wait from inside its own Update, once.
+class UpdateStarter : public Component {
+public:
+    std::vector<std::string> log;
+    int64_t startedIn = -1;
+    void Update() override {
+        if (startedIn >= 0) return;
+        startedIn = Time::frameCount();
+        (void)StartRoutine(ZeroWait());
+    }
+    Routine ZeroWait() {
+        co_await Seconds{0.0};
+        log.push_back("resumed " + std::to_string(Time::frameCount()));
+    }
+};
+
+// Several routines whose resume order within one frame is visible in one shared log.
+class Ordered : public Component {
+public:
+    std::vector<std::string> log;
+    Routine EachFrame(std::string name, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await NextFrame{};
+            log.push_back(name + std::to_string(Time::frameCount()));
+        }
+    }
+    Routine AfterFrames(std::string name, int n) {
+        co_await Frames{n};
+        log.push_back(name + std::to_string(Time::frameCount()));
+    }
+};
+
 class Routines : public testing_support::EngineFixture {};
+
+TEST_F(Routines, ZeroSecondWaitBegunDuringUpdateResumesNextFrame) {
+    auto* h = Make()->AddComponent<UpdateStarter>();
+    Step(1);
+    ASSERT_GE(h->startedIn, 0);
+    EXPECT_TRUE(h->log.empty()); // not in the frame whose Update began it
+    Step(1);
+    EXPECT_EQ(h->log, (std::vector<std::string>{"resumed " + std::to_string(h->startedIn + 1)}));
+}
+
+TEST_F(Routines, WaitingRoutinesResumeInTheOrderTheyBeganWaiting) {
+    auto* h = Make()->AddComponent<Ordered>();
+    const int64_t f0 = Time::frameCount();
+    auto at = [&](const char* name, int64_t d) { return name + std::to_string(f0 + d); };
+    (void)h->StartRoutine(h->AfterFrames("late", 2)); // waits on while the others resume and wait again
+    (void)h->StartRoutine(h->EachFrame("a", 2));
+    (void)h->StartRoutine(h->EachFrame("b", 2));
+    (void)h->StartRoutine(h->EachFrame("c", 2));
+    Step(2);
+    // Routines still waiting come before those that began their wait again in the same pass.
+    EXPECT_EQ(h->log, (std::vector<std::string>{at("a", 1), at("b", 1), at("c", 1), at("late", 2), at("a", 2),
+                                                at("b", 2), at("c", 2)}));
+}
 
 TEST_F(Routines, GameSecondsStopWhilePausedRealSecondsGoOn) {
     auto* h = Make()->AddComponent<Host>();

@@ -105,6 +105,34 @@ TEST_F(NavMeshCarvingTest, TurnedAndCylinderObstaclesCarveTheirShape) {
     }
 }
 
+TEST_F(NavMeshCarvingTest, TurningACarvedObstacleCarvesItAgain) {
+    Slab(-10, -5, 10, 5);
+    struct Case {
+        const char* name;
+        float yawFrom, yawTo;
+        bool blocksAfter; // a 1 x 12 bar: across the way at 0, along it at 90
+    };
+    const Case cases[] = {
+        {"along the way, turned across", 90.0f, 0.0f, true},
+        {"across the way, turned along", 0.0f, 90.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Turned before it is carved the first time.
+        GameObject* go = GameObject::Create("Bar");
+        go->transform().SetPosition(Vector3(0, 1, 0));
+        go->transform().SetEulerAngles(Vector3(0, c.yawFrom, 0));
+        NavMeshObstacle* o = go->AddComponent<NavMeshObstacle>();
+        o->SetSize(Vector3(1, 2, 12));
+        ASSERT_EQ(Across().status() == NavMeshPathStatus::PathPartial, !c.blocksAfter);
+        ASSERT_TRUE(o->isCarved());
+        // Only turned: the position and the scale stay.
+        o->transform()->SetEulerAngles(Vector3(0, c.yawTo, 0));
+        EXPECT_EQ(Across().status() == NavMeshPathStatus::PathPartial, c.blocksAfter);
+        DestroyImmediate(o->gameObject());
+    }
+}
+
 TEST_F(NavMeshCarvingTest, TheObstacleLimitIsLoggedAndTheObstacleLeftUncarved) {
     NavMeshSettings s;
     s.maxObstacles = 1;
@@ -146,6 +174,36 @@ TEST_F(NavMeshCarvingTest, ManyObstaclesAtOnceAreAllCarved) {
         EXPECT_FALSE(NavMesh::SamplePosition(at, hit, 0.3f, NavMesh::AllAreas)) << at;
         EXPECT_TRUE(t->isCarved());
     }
+}
+
+TEST_F(NavMeshCarvingTest, ManyObstaclesAddedThenRemovedAtOnceCarveAndFreeEveryTile) {
+    // As above, but each obstacle is carved once when it is added and released once when it is
+    // removed: a batch of only additions, then one of only removals, each touching more tiles
+    // than the update list holds.
+    NavMeshSettings s;
+    s.tileSize = 8;
+    NavMesh::System().SetSettings(s);
+    Slab(-10, -10, 10, 10);
+    ASSERT_TRUE(NavMesh::System().Build());
+    std::vector<NavMeshObstacle*> towers;
+    std::vector<Vector3> spots;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            const Vector3 at(-8.0f + i * 3.2f, 0, -8.0f + j * 3.2f);
+            GameObject* go = GameObject::Create("Tower");
+            go->SetActive(false);
+            go->transform().SetPosition(at + Vector3(0, 1, 0));
+            NavMeshObstacle* o = go->AddComponent<NavMeshObstacle>();
+            o->SetSize(Vector3(0.6f, 2, 0.6f));
+            go->SetActive(true);
+            towers.push_back(o);
+            spots.push_back(at);
+        }
+    NavMeshHit hit;
+    for (const Vector3& at : spots) EXPECT_FALSE(NavMesh::SamplePosition(at, hit, 0.3f, NavMesh::AllAreas)) << at;
+    for (NavMeshObstacle* t : towers) DestroyImmediate(t->gameObject());
+    for (const Vector3& at : spots) EXPECT_TRUE(NavMesh::SamplePosition(at, hit, 0.3f, NavMesh::AllAreas)) << at;
+    EXPECT_EQ(NavMesh::System().carvedPieceCount(), 0);
 }
 
 } // namespace

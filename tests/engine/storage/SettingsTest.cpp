@@ -92,6 +92,28 @@ TEST_P(SettingsBackends, AReaderSeesOnlyWhatWasSaved) {
     EXPECT_EQ(reader->GetInt("after_wipe"), 3);
 }
 
+TEST_P(SettingsBackends, AWipeWithNothingWrittenAfterItStillReachesTheStore) {
+    // Saved explicitly, and saved by an orderly shutdown: both must empty the store.
+    for (bool explicitSave : {true, false}) {
+        SCOPED_TRACE(explicitSave ? "Save" : "shutdown");
+        {
+            auto writer = Open();
+            writer->SetInt("progress", 7);
+            writer->SetString("name", "x");
+            ASSERT_TRUE(writer->Save());
+            writer->DeleteAll();
+            EXPECT_TRUE(writer->HasUnsavedChanges());
+            if (explicitSave) {
+                ASSERT_TRUE(writer->Save());
+                EXPECT_FALSE(writer->HasUnsavedChanges());
+            }
+        }
+        auto reader = Open();
+        EXPECT_FALSE(reader->HasKey("progress"));
+        EXPECT_FALSE(reader->HasKey("name"));
+    }
+}
+
 TEST_P(SettingsBackends, AnOrderlyShutdownSaves) {
     Open()->SetString("kept", "yes");
     EXPECT_EQ(Open()->GetString("kept"), "yes");

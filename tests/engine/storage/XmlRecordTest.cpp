@@ -158,6 +158,25 @@ TEST(XmlRecord, ReadsBackWhatItWrote) {
     EXPECT_EQ(engine::WriteXmlRecord(l), kSampleXml);
 }
 
+TEST(XmlRecord, NilIsReadInBothOfItsSpellings) {
+    const char* spellings[] = {"true", "1"};
+    for (const char* nil : spellings) {
+        SCOPED_TRACE(nil);
+        const std::string text = std::string(R"(<Loadout xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)") +
+                                 "<Id xsi:nil=\"" + nil + "\" /><Notes><string>first</string><string xsi:nil=\"" +
+                                 nil + "\" /></Notes></Loadout>";
+        Loadout l;
+        l.Id = "before";
+        engine::ReadXmlRecord(text, l);
+        EXPECT_FALSE(l.Id);
+        EXPECT_EQ(l.Notes, (std::vector<std::optional<std::string>>{"first", std::nullopt}));
+    }
+    // Any other value is no nil: the element is an empty text.
+    Loadout l = engine::ReadXmlRecord<Loadout>(
+        R"(<Loadout xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Id xsi:nil="false" /></Loadout>)");
+    EXPECT_EQ(l.Id, std::optional<std::string>(""));
+}
+
 TEST(XmlRecord, AbsentAndUnknownElementsLeaveFieldsAsTheyWere) {
     Loadout l;
     l.Count = 9;
@@ -217,6 +236,8 @@ TEST(XmlRecord, ValuesWithoutATextFormCannotBeWritten) {
     unnamed.Favourite = static_cast<Tint>(9);
     Loadout control;
     control.Slots = {"ok", "bell\x07"};
+    Loadout lastControl; // the highest refused character; a space (0x20) is a text like any other
+    lastControl.Slots = {"unit\x1f"};
     struct Case {
         const Loadout* record;
         const char* error;
@@ -224,6 +245,7 @@ TEST(XmlRecord, ValuesWithoutATextFormCannotBeWritten) {
     const Case cases[] = {
         {&unnamed, "Loadout/Favourite: value 9 of Tint has no name"},
         {&control, "Loadout/Slots[1]: holds control character 7"},
+        {&lastControl, "Loadout/Slots[0]: holds control character 31"},
     };
     for (const Case& c : cases) {
         try {

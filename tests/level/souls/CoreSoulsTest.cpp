@@ -217,6 +217,44 @@ TEST_F(CoreSoulsTest, AnExtraSoulRaisesTheCountTheMaximumAndTheRings) {
     EXPECT_EQ(number->text, "2");
 }
 
+TEST_F(CoreSoulsTest, NoSoulIsHandedToACarrierOrLostWithoutAnObjectToHand) {
+    SetMaxSoul(3);
+    // A carrier sent back to the core (its exit turn undone) is not handed a second soul.
+    UnitBase* carrier = TakeOut({-6, 0, 0});
+    CoreOver(carrier);
+    SoulAI* first = SoulOf(carrier);
+    ASSERT_NE(first, nullptr);
+    MoveTo(core, {0, 0, 20});
+    carrier->SetIsExitMove(false);
+    CoreOver(carrier);
+    EXPECT_EQ(presenter->Soul(), 2);
+    EXPECT_EQ(SoulObjects(), 2);
+    EXPECT_EQ(SoulOf(carrier), first);
+
+    // No soul object left and none to make: the count stays and the unit goes on empty-handed.
+    MoveTo(core, {0, 0, 20});
+    view->souls.clear();
+    view->soul = nullptr;
+    UnitBase* next = TakeOut({2, 0, 0});
+    CoreOver(next);
+    EXPECT_EQ(presenter->Soul(), 2);
+    EXPECT_EQ(number->text, "2");
+    EXPECT_FALSE(next->HaveSoul());
+}
+
+TEST_F(CoreSoulsTest, ADestroyedPresenterHearsNothingFromTheCoreZone) {
+    SetMaxSoul(3);
+    engine::Destroy(presenter);
+    Step(1);
+    ASSERT_EQ(core->GetComponent<CorePresenter>(), nullptr);
+    UnitBase* u = TakeOut({-6, 0, 0});
+    CoreOver(u); // the zone reports the unit to nobody
+    EXPECT_FALSE(u->HaveSoul());
+    EXPECT_FALSE(u->IsExitMove());
+    EXPECT_EQ(SoulOf(u), nullptr);
+    EXPECT_EQ(SoulObjects(), 3);
+}
+
 TEST_F(CoreSoulsTest, BeyondFortySoulsTheNumberShowsEverySoulAndEachCanBeTaken) {
     SetMaxSoul(45);
     EXPECT_EQ(SoulObjects(), 40);

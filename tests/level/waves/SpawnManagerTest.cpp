@@ -306,6 +306,26 @@ TEST_F(SpawnManagerTest, AfterTheLastWaveTheButtonStaysOffUnlessWavesRepeat) {
     }
 }
 
+TEST_F(SpawnManagerTest, TheLastWaveClearedInTimeLeavesTheButtonOff) {
+    waves->WaveList = {Grunts(2, 1, 1, 5), Grunts(1, 1, 1, 5)};
+    GameStart();
+    Until(3.5f); // wave 1 complete at 3
+    Send(GameEvents::WAVE_CLEAR);
+    ASSERT_TRUE(waves->Enable());
+    Until(10.5f); // the kill time ends at 8: wave 2 sent at 9, complete at 10
+    ExpectTimes("new_wave_complite(2,true)", {10});
+    Send(GameEvents::WAVE_CLEAR);
+    EXPECT_EQ(waves->waveIndex, 2);
+    EXPECT_FALSE(waves->Enable()) << "no wave is left to send";
+    // An early send now starts nothing and the kill time still ends with the button off.
+    Send(GameEvents::NextWaveSendByUser);
+    EXPECT_FALSE(waves->FastStartWave);
+    Until(25);
+    EXPECT_EQ(Count("new_wave_start"), 2u);
+    EXPECT_EQ(What().back().rfind("force_avaleble_change(false,", 0), 0u) << What().back();
+    EXPECT_FALSE(waves->Enable());
+}
+
 TEST_F(SpawnManagerTest, HardMissionsMultiplyHealthAndShieldByTheMissionsFactor) {
     struct Case {
         MissionType mode;
