@@ -53,6 +53,17 @@ inline std::unique_ptr<engine::NavMeshData> BuildBareMesh(engine::NavMeshSystem&
     return engine::NavMeshBuilder::Build(engine::NavMeshBuilder::Checked(nav.settings()), geometry, &flags);
 }
 
+// The box our obstacle carves, put straight into the bare mesh's tile cache: the size widened
+// by the agent radius, reaching an agent height below.
+inline void CarveBox(engine::NavMeshData& data, const engine::Vector3& center, const engine::Vector3& size) {
+    const engine::NavMeshSettings& s = data.settings;
+    const float bottom = center.y - size.y * 0.5f - s.agentHeight, top = center.y + size.y * 0.5f;
+    const float bmin[3] = {center.x - size.x * 0.5f - s.agentRadius, bottom, center.z - size.z * 0.5f - s.agentRadius};
+    const float bmax[3] = {center.x + size.x * 0.5f + s.agentRadius, top, center.z + size.z * 0.5f + s.agentRadius};
+    data.tileCache->addBoxObstacle(bmin, bmax, nullptr);
+    for (bool upToDate = false; !upToDate;) data.tileCache->update(0.0f, data.navMesh, &upToDate);
+}
+
 class BareCrowd {
 public:
     explicit BareCrowd(const engine::NavMeshData& data) : data_(data) {

@@ -118,6 +118,8 @@ void BM_PathQueryBesideDetour(benchmark::State& state) {
     nav.Prepare();
     bench::AreaFlags flags;
     std::unique_ptr<NavMeshData> bareMesh = bench::BuildBareMesh(nav, flags);
+    for (int i = 0; i < 40; ++i) // the same holes in the bare mesh
+        bench::CarveBox(*bareMesh, Vector3(-40.0f + (i % 10) * 9.0f, 1, -40.0f + (i / 10) * 20.0f), Vector3(1, 2, 1));
     bench::BarePathQuery bare(*bareMesh);
     const Vector3 from[] = {kStart, kCore, Vector3(-20, 0, -35), Vector3(30, 0, 5)};
     const Vector3 to[] = {kCore, kExit, Vector3(40, 0, 38), Vector3(-40, 0, -5)};
@@ -126,18 +128,26 @@ void BM_PathQueryBesideDetour(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     size_t k = 0;
     for (auto _ : state) {
-        const size_t r = k++ % 4;
+        const size_t r = k % 4;
+        const bool oursFirst = (k++ / 4) % 2 == 0; // each goes first half the time
+        double bareTime = 0.0;
+        auto bareRoute = [&] {
+            const auto b0 = Clock::now();
+            benchmark::DoNotOptimize(bare.Corners(from[r], to[r], NavMesh::AllAreas));
+            bareTime = bench::Seconds(Clock::now() - b0);
+        };
+        if (!oursFirst) bareRoute();
         const auto t0 = Clock::now();
         NavMesh::CalculatePath(from[r], to[r], NavMesh::AllAreas, path);
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(bare.Corners(from[r], to[r], NavMesh::AllAreas));
-        const auto t2 = Clock::now();
-        ours.push_back(bench::Seconds(t1 - t0));
-        plain.push_back(bench::Seconds(t2 - t1));
+        ours.push_back(bench::Seconds(Clock::now() - t0));
+        if (oursFirst) bareRoute();
+        plain.push_back(bareTime);
     }
     state.counters["ours_us"] = bench::Quantile(ours, 0.5) * 1e6;
     state.counters["bare_us"] = bench::Quantile(plain, 0.5) * 1e6;
     state.counters["ours/bare"] = bench::Quantile(ours, 0.5) / bench::Quantile(plain, 0.5);
+    state.counters["corners"] = static_cast<double>(path.corners().size());
+    state.counters["bare_corners"] = bare.Corners(from[(k - 1) % 4], to[(k - 1) % 4], NavMesh::AllAreas);
 }
 BENCHMARK(BM_PathQueryBesideDetour)->Unit(benchmark::kMicrosecond);
 
