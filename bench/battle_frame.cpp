@@ -251,8 +251,16 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     state.counters["bare_agents"] = bare.count();
     state.counters["bare_walking"] = bare.moving();
-    state.counters["contacts"] =
-        static_cast<double>(battle.engine().System<engine::PhysicsWorld>().contactCount());
+    // The physics step alone at the battle's last state (nothing moves, so nothing is said).
+    engine::PhysicsWorld& physics = battle.engine().System<engine::PhysicsWorld>();
+    std::vector<double> steps;
+    for (int i = 0; i < 100; ++i) {
+        const auto t0 = Clock::now();
+        physics.Simulate();
+        steps.push_back(bench::Seconds(Clock::now() - t0));
+    }
+    state.counters["step_med_us"] = bench::Quantile(steps, 0.5) * 1e6;
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
 }
 // Ten seconds of battle: every unit is still on its way to the core at the end.
 BENCHMARK(BM_BattleFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -110,6 +110,28 @@ bool RayRoundedBoxLocal(const Vector3& o, const Vector3& d, const Vector3& h, fl
     return any;
 }
 
+// Two rounds standing upright (units, range columns): their distance is the horizontal one and
+// the gap between their heights. Answered here only when clearly apart or clearly overlapping,
+// with a margin well above the rounding of the exact tests; near touching (0) those decide.
+int UprightRoundsClearly(const ColliderShape& a, const ColliderShape& b, float r) {
+    auto upright = [](const ColliderShape& s) {
+        return s.kind == ColliderShape::Kind::Sphere || (s.axes[0].x == 0.0f && s.axes[0].z == 0.0f);
+    };
+    if (!upright(a) || !upright(b)) return 0;
+    const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
+    const float ha = a.kind == ColliderShape::Kind::Sphere ? 0.0f : std::fabs(a.axes[0].y) * a.halfSegment;
+    const float hb = b.kind == ColliderShape::Kind::Sphere ? 0.0f : std::fabs(b.axes[0].y) * b.halfSegment;
+    const float gap = std::max(0.0f, std::max(a.center.y - ha, b.center.y - hb) - std::min(a.center.y + ha, b.center.y + hb));
+    const float d2 = dx * dx + dz * dz + gap * gap;
+    float scale = 1.0f + ha + hb;
+    for (int i = 0; i < 3; ++i) scale += std::max(std::fabs(a.center[i]), std::fabs(b.center[i]));
+    const float delta = 1e-5f * scale; // some hundred times the rounding of a coordinate
+    const float margin = 4.0f * (r * delta + delta * delta);
+    if (d2 < r * r - margin) return 1;
+    if (d2 > r * r + margin) return -1;
+    return 0;
+}
+
 } // namespace
 
 float SqrDistanceSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
@@ -227,6 +249,7 @@ bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
     float r = a.radius + b.radius;
     const bool sphereA = a.kind == ColliderShape::Kind::Sphere, sphereB = b.kind == ColliderShape::Kind::Sphere;
     if (sphereA && sphereB) return (a.center - b.center).sqrMagnitude() <= r * r;
+    if (int clear = UprightRoundsClearly(a, b, r)) return clear > 0;
     if (sphereA || sphereB) {
         const ColliderShape& s = sphereA ? a : b;
         const ColliderShape& c = sphereA ? b : a;

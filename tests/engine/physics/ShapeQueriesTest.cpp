@@ -138,3 +138,44 @@ TEST(ShapeCast, RaysAndSpheresAgainstEachShape) {
 }
 
 } // namespace
+
+namespace {
+
+// The step answers pairs of upright rounds (units, range columns) without the general
+// segment test when they are clearly apart or clearly overlapping: it must agree with that
+// test everywhere, the touching distance and far-off coordinates included.
+TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto exact = [](const Shape& a, const Shape& b) {
+        const float r = a.radius + b.radius;
+        return SqrDistanceSegmentSegment(a.SegmentStart(), a.SegmentEnd(), b.SegmentStart(), b.SegmentEnd()) <= r * r;
+    };
+    const Vector3 up = Vector3::up(), down = -Vector3::up();
+    int overlapping = 0, apart = 0;
+    for (float far : {0.0f, 120.0f, 3000.0f}) {
+        for (int i = 0; i < 20000; ++i) {
+            const Vector3 c(far + next() * 4, next() * 6 - 3, -far + next() * 4);
+            Shape a = next() < 0.2f ? Shape::Sphere(c, 0.2f + next())
+                                    : Shape::Capsule(c, next() < 0.5f ? up : down, next() * 2, 0.2f + next());
+            Shape b = Shape::Capsule({far + 2, 0, -far + 2}, up, next() * 3, 0.2f + next() * 4);
+            if (i % 2) { // b right at the touching distance: beside a, or standing on its top cap
+                const float r = a.radius + b.radius, angle = next() * 6.2831853f;
+                const float ha = a.halfSegment;
+                b.center = next() < 0.5f ? Vector3(a.center.x + r * std::cos(angle), a.center.y, a.center.z + r * std::sin(angle))
+                                         : Vector3(a.center.x, a.center.y + ha + b.halfSegment + r, a.center.z);
+            }
+            const bool want = exact(a, b);
+            ASSERT_EQ(ShapesOverlap(a, b), want) << "case " << i << " at " << far;
+            ASSERT_EQ(ShapesOverlap(b, a), want) << "case " << i << " at " << far;
+            (want ? overlapping : apart)++;
+        }
+    }
+    EXPECT_GT(overlapping, 10000);
+    EXPECT_GT(apart, 10000);
+}
+
+} // namespace
