@@ -261,6 +261,7 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     state.counters["step_med_us"] = bench::Quantile(steps, 0.5) * 1e6;
     state.counters["contacts"] = static_cast<double>(physics.contactCount());
+    state.counters["colliders"] = static_cast<double>(physics.colliders().size());
 }
 // Ten seconds of battle: every unit is still on its way to the core at the end.
 BENCHMARK(BM_BattleFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -101,7 +101,7 @@ void PhysicsWorld::Simulate() {
         if (!Usable(*c)) continue;
         const int layer = c->layer();
         const bool onMatrix = layer >= 0 && layer <= 31;
-        bodies_.push_back({c, c->gameObject(), c->WorldShape(), layer, onMatrix ? 1u << layer : 0u,
+        bodies_.push_back({c, c->GetInstanceID(), c->gameObject(), c->WorldShape(), layer, onMatrix ? 1u << layer : 0u,
                            onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
         boxes_.push_back(bodies_.back().shape.bounds());
     }
@@ -124,9 +124,9 @@ void PhysicsWorld::Simulate() {
     found_.clear();
     found_.reserve(pairs_.size());
     for (uint64_t pair : pairs_) {
-        Collider* a = bodies_[pair >> 32].collider;
-        Collider* b = bodies_[pair & 0xffffffffu].collider;
-        found_.push_back({a, b, a->GetInstanceID(), b->GetInstanceID()});
+        const Body& a = bodies_[pair >> 32];
+        const Body& b = bodies_[pair & 0xffffffffu];
+        found_.push_back({a.collider, b.collider, a.id, b.id});
     }
 
     // Compare with the last step's contacts (both lists are in pair order).

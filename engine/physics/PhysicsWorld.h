@@ -55,6 +55,7 @@ public:
 private:
     struct Body {
         Collider* collider;
+        uint64_t id;
         GameObject* object;
         ColliderShape shape;
         int layer;

@@ -110,22 +110,30 @@ bool RayRoundedBoxLocal(const Vector3& o, const Vector3& d, const Vector3& h, fl
     return any;
 }
 
-// Two rounds standing upright (units, range columns): their distance is the horizontal one and
-// the gap between their heights. Answered here only when clearly apart or clearly overlapping,
-// with a margin well above the rounding of the exact tests; near touching (0) those decide.
+// Two rounds standing upright, or nearly (units, range columns): their distance is the
+// horizontal one and the gap between their heights, give or take how far each segment leans
+// off the vertical. Answered here only when clearly apart or clearly overlapping, with a margin
+// of that lean and well above the rounding of the exact tests; near touching (0) those decide.
 int UprightRoundsClearly(const ColliderShape& a, const ColliderShape& b, float r) {
-    auto upright = [](const ColliderShape& s) {
-        return s.kind == ColliderShape::Kind::Sphere || (s.axes[0].x == 0.0f && s.axes[0].z == 0.0f);
+    auto vertical = [](const ColliderShape& s, float& half, float& lean) {
+        if (s.kind == ColliderShape::Kind::Sphere) {
+            half = lean = 0.0f;
+            return;
+        }
+        const Vector3& ax = s.axes[0];
+        half = s.halfSegment * std::fabs(ax.y);
+        lean = s.halfSegment * (std::fabs(ax.x) + std::fabs(ax.z)); // how far its ends are off the upright one's
     };
-    if (!upright(a) || !upright(b)) return 0;
-    const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
-    const float ha = a.kind == ColliderShape::Kind::Sphere ? 0.0f : std::fabs(a.axes[0].y) * a.halfSegment;
-    const float hb = b.kind == ColliderShape::Kind::Sphere ? 0.0f : std::fabs(b.axes[0].y) * b.halfSegment;
-    const float gap = std::max(0.0f, std::max(a.center.y - ha, b.center.y - hb) - std::min(a.center.y + ha, b.center.y + hb));
-    const float d2 = dx * dx + dz * dz + gap * gap;
+    float ha, hb, leanA, leanB;
+    vertical(a, ha, leanA);
+    vertical(b, hb, leanB);
     float scale = 1.0f + ha + hb;
     for (int i = 0; i < 3; ++i) scale += std::max(std::fabs(a.center[i]), std::fabs(b.center[i]));
-    const float delta = 1e-5f * scale; // some hundred times the rounding of a coordinate
+    const float delta = 1e-5f * scale + leanA + leanB; // some hundred times the rounding of a coordinate
+    if (delta > 0.25f * r) return 0; // lying or leaning: the segment test decides
+    const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
+    const float gap = std::max(0.0f, std::max(a.center.y - ha, b.center.y - hb) - std::min(a.center.y + ha, b.center.y + hb));
+    const float d2 = dx * dx + dz * dz + gap * gap;
     const float margin = 4.0f * (r * delta + delta * delta);
     if (d2 < r * r - margin) return 1;
     if (d2 > r * r + margin) return -1;

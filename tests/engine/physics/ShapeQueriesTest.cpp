@@ -141,17 +141,27 @@ TEST(ShapeCast, RaysAndSpheresAgainstEachShape) {
 
 namespace {
 
-// The step answers pairs of upright rounds (units, range columns) without the general
-// segment test when they are clearly apart or clearly overlapping: it must agree with that
-// test everywhere, the touching distance and far-off coordinates included.
+// The step answers pairs of upright (or nearly upright) rounds, units and range columns,
+// without the general segment test when they are clearly apart or clearly overlapping: it must
+// agree with that test everywhere, the touching distance, leaning shapes and far-off
+// coordinates included.
 TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
     uint32_t seed = 99;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
+    // The general tests of two rounds, in the order they are asked.
     auto exact = [](const Shape& a, const Shape& b) {
         const float r = a.radius + b.radius;
+        const bool sa = a.kind == Shape::Kind::Sphere, sb = b.kind == Shape::Kind::Sphere;
+        if (sa && sb) return (a.center - b.center).sqrMagnitude() <= r * r;
+        if (sa || sb) {
+            const Shape& sphere = sa ? a : b;
+            const Shape& capsule = sa ? b : a;
+            return (ClosestPointOnSegment(capsule.SegmentStart(), capsule.SegmentEnd(), sphere.center) - sphere.center)
+                       .sqrMagnitude() <= r * r;
+        }
         return SqrDistanceSegmentSegment(a.SegmentStart(), a.SegmentEnd(), b.SegmentStart(), b.SegmentEnd()) <= r * r;
     };
     const Vector3 up = Vector3::up(), down = -Vector3::up();
@@ -159,8 +169,11 @@ TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
     for (float far : {0.0f, 120.0f, 3000.0f}) {
         for (int i = 0; i < 20000; ++i) {
             const Vector3 c(far + next() * 4, next() * 6 - 3, -far + next() * 4);
+            // Upright either way up, leaning a hair (a turn's rounding), or leaning plainly.
+            const float lean = i % 5 == 0 ? 0.0f : (i % 5 == 1 ? 1e-4f : (i % 5 == 2 ? 0.02f : (i % 5 == 3 ? 0.4f : 0.0f)));
+            const Vector3 axis = (next() < 0.5f ? up : down) + Vector3(lean * (next() - 0.5f), 0, lean * (next() - 0.5f));
             Shape a = next() < 0.2f ? Shape::Sphere(c, 0.2f + next())
-                                    : Shape::Capsule(c, next() < 0.5f ? up : down, next() * 2, 0.2f + next());
+                                    : Shape::Capsule(c, axis.normalized(), next() * 2, 0.2f + next());
             Shape b = Shape::Capsule({far + 2, 0, -far + 2}, up, next() * 3, 0.2f + next() * 4);
             if (i % 2) { // b right at the touching distance: beside a, or standing on its top cap
                 const float r = a.radius + b.radius, angle = next() * 6.2831853f;
@@ -170,7 +183,7 @@ TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
             }
             const bool want = exact(a, b);
             ASSERT_EQ(ShapesOverlap(a, b), want) << "case " << i << " at " << far;
-            ASSERT_EQ(ShapesOverlap(b, a), want) << "case " << i << " at " << far;
+            ASSERT_EQ(ShapesOverlap(b, a), exact(b, a)) << "case " << i << " at " << far;
             (want ? overlapping : apart)++;
         }
     }
