@@ -3,7 +3,8 @@
 // manager and the units' health bars, frame after frame at 60 frames a second. Each
 // measured frame is paired with one update of a bare DetourCrowd holding the same 200
 // agents (same parameters, places and target), timed in the same loop, so the ratio
-// holds on a busy machine too. Reported: median, p90 and worst frame of each.
+// holds on a busy machine too. Reported: median, p90 and worst frame of each, in wall
+// time and in this thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -226,26 +227,38 @@ void BM_BattleFrame(benchmark::State& state) {
     for (const auto& u : battle.units())
         if (u) bare.Add(*u->GetComponent<engine::NavMeshAgent>(), battle.core());
 
-    std::vector<double> frames, crowd;
+    // Wall time, and this thread's CPU time: on a shared machine a frame's wall time also holds
+    // whatever other programs ran meanwhile, its CPU time does not.
+    std::vector<double> frames, crowd, frameCpu, crowdCpu;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const double c0 = bench::ThreadSeconds();
         const auto t0 = Clock::now();
         bare.Update(kFrame);
         const auto t1 = Clock::now();
+        const double c1 = bench::ThreadSeconds();
         battle.engine().Step(kFrame);
         const auto t2 = Clock::now();
+        const double c2 = bench::ThreadSeconds();
         crowd.push_back(bench::Seconds(t1 - t0));
         frames.push_back(bench::Seconds(t2 - t1));
+        crowdCpu.push_back(c1 - c0);
+        frameCpu.push_back(c2 - c1);
         state.SetIterationTime(frames.back());
     }
     Report(state, "frame", frames);
     Report(state, "crowd", crowd);
+    Report(state, "frame_cpu", frameCpu);
+    Report(state, "crowd_cpu", crowdCpu);
     state.counters["frame/crowd"] = bench::Quantile(frames, 0.5) / bench::Quantile(crowd, 0.5);
+    state.counters["cpu_frame/crowd"] = bench::Quantile(frameCpu, 0.5) / bench::Quantile(crowdCpu, 0.5);
     state.counters["walking"] = battle.Walking();
     state.counters["aiming"] = battle.Aiming();
     if (const char* dump = std::getenv("TD_BENCH_FRAMES")) { // every frame's time, for a closer look
         if (FILE* f = std::fopen(dump, "w")) {
-            for (size_t i = 0; i < frames.size(); ++i) std::fprintf(f, "%zu %.1f %.1f\n", i, frames[i] * 1e6, crowd[i] * 1e6);
+            for (size_t i = 0; i < frames.size(); ++i)
+                std::fprintf(f, "%zu %.1f %.1f %.1f %.1f\n", i, frames[i] * 1e6, crowd[i] * 1e6, frameCpu[i] * 1e6,
+                             crowdCpu[i] * 1e6);
             std::fclose(f);
         }
     }
