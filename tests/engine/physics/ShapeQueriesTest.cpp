@@ -141,10 +141,10 @@ TEST(ShapeCast, RaysAndSpheresAgainstEachShape) {
 
 namespace {
 
-// The step answers pairs of upright (or nearly upright) rounds, units and range columns,
-// without the general segment test when they are clearly apart or clearly overlapping: it must
-// agree with that test everywhere, the touching distance, leaning shapes and far-off
-// coordinates included.
+// The step answers pairs of upright (or nearly upright) rounds, units and range columns, and
+// an upright one against a level one (a view zone), without the general segment test when they
+// are clearly apart or clearly overlapping: it must agree with that test everywhere, the
+// touching distance, leaning shapes and far-off coordinates included.
 TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
     uint32_t seed = 99;
     auto next = [&seed] {
@@ -174,12 +174,19 @@ TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
             const Vector3 axis = (next() < 0.5f ? up : down) + Vector3(lean * (next() - 0.5f), 0, lean * (next() - 0.5f));
             Shape a = next() < 0.2f ? Shape::Sphere(c, 0.2f + next())
                                     : Shape::Capsule(c, axis.normalized(), next() * 2, 0.2f + next());
-            Shape b = Shape::Capsule({far + 2, 0, -far + 2}, up, next() * 3, 0.2f + next() * 4);
-            if (i % 2) { // b right at the touching distance: beside a, or standing on its top cap
+            // Standing, or lying level along some heading (a view zone), leaning a hair at times.
+            const float heading = next() * 6.2831853f;
+            const Vector3 level(std::cos(heading), i % 7 == 0 ? 1e-4f : 0.0f, std::sin(heading));
+            Shape b = Shape::Capsule({far + 2, 0, -far + 2}, i % 3 == 0 ? level.normalized() : up, next() * 3,
+                                     0.2f + next() * 4);
+            if (i % 2) { // b right at the touching distance: beside a, or on its top cap
                 const float r = a.radius + b.radius, angle = next() * 6.2831853f;
-                const float ha = a.halfSegment;
-                b.center = next() < 0.5f ? Vector3(a.center.x + r * std::cos(angle), a.center.y, a.center.z + r * std::sin(angle))
-                                         : Vector3(a.center.x, a.center.y + ha + b.halfSegment + r, a.center.z);
+                const float ha = a.halfSegment, hb = i % 3 == 0 ? 0.0f : b.halfSegment;
+                const Vector3 side(r * std::cos(angle), 0, r * std::sin(angle));
+                // A level b beside a: its nearest point is its end, put at the touching distance.
+                const Vector3 end = i % 3 == 0 ? b.axes[0] * b.halfSegment : Vector3();
+                b.center = next() < 0.5f ? a.center + side + (Vector3::Dot(end, side) > 0 ? end : -end)
+                                         : Vector3(a.center.x, a.center.y + ha + hb + r, a.center.z);
             }
             const bool want = exact(a, b);
             ASSERT_EQ(ShapesOverlap(a, b), want) << "case " << i << " at " << far;
