@@ -1,5 +1,6 @@
 // Cost of the physics step and of the sphere query at battle size:
-// 300 moving units (capsules on the units layer) and 60 tower range rings.
+// 300 moving units (capsules on the units layer) and 60 tower range rings; and the
+// crowded step of a battle strip: 200 moving trigger capsules against 40 range columns.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -91,6 +92,70 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// 200 upright trigger capsules walking up and down a 100 x 14 strip, as a wave does, thick
+// enough that each overlaps a dozen others, and 40 static range columns along its sides.
+struct TriggerCrowd {
+    Engine engine;
+    std::vector<Transform*> units;
+    std::vector<float> speed;
+    uint32_t seed = 4242;
+
+    float Next() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+
+    TriggerCrowd() {
+        Log::SetQuiet(true);
+        for (int i = 0; i < 40; ++i) {
+            GameObject* ring = GameObject::Create("MaxRangeRelay");
+            ring->layer = kIgnoreLayer;
+            ring->transform().SetPosition({-44.0f + (i / 2) * 4.4f, 0, i % 2 ? 8.5f : -8.5f});
+            auto* c = ring->AddComponent<CapsuleCollider>();
+            c->isTrigger = true;
+            c->radius = 6 + 6 * Next();
+            c->height = 40;
+            ring->AddComponent<ContactCounter>();
+        }
+        for (int i = 0; i < 200; ++i) {
+            GameObject* unit = GameObject::Create("unit");
+            unit->layer = kUnitsLayer;
+            unit->transform().SetPosition({-50 + Next() * 100, 0, (Next() - 0.5f) * 12});
+            auto* c = unit->AddComponent<CapsuleCollider>();
+            c->isTrigger = true;
+            c->radius = 0.4f + 0.8f * Next();
+            c->height = 2;
+            c->center = {0, 1, 0};
+            unit->AddComponent<ContactCounter>();
+            units.push_back(&unit->transform());
+            speed.push_back((Next() - 0.5f) * 0.12f); // up to 3 m/s at 50 steps a second
+        }
+    }
+
+    void Move() {
+        for (size_t i = 0; i < units.size(); ++i) {
+            Vector3 p = units[i]->position();
+            p.x += speed[i];
+            if (p.x < -50 || p.x > 50) speed[i] = -speed[i];
+            units[i]->SetPosition(p);
+        }
+    }
+};
+
+void BM_PhysicsStepTriggerCrowd(benchmark::State& state) {
+    TriggerCrowd crowd;
+    PhysicsWorld& physics = crowd.engine.System<PhysicsWorld>();
+    physics.Simulate();
+    size_t contacts = 0;
+    for (auto _ : state) {
+        crowd.Move();
+        physics.Simulate();
+        contacts += physics.contactCount();
+    }
+    state.counters["contacts"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PhysicsStepTriggerCrowd)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
     Battle battle;

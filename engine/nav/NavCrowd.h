@@ -93,6 +93,10 @@ private:
     float predictionTime_ = 2.0f;
     uint64_t seenVersion_ = 0;
     bool limitReported_ = false;
+    // Scratch of the priority pass, kept between frames.
+    std::vector<int> walking_;
+    std::vector<int> priority_;
+    std::vector<float> disp_;
 };
 
 } // namespace engine

@@ -121,8 +121,10 @@ void NavCrowd::PrepareParams(Agent& a, float /*dt*/) {
 
 void NavCrowd::ResolvePriorities(float dt) {
     const int max = crowd_->getAgentCount();
-    std::vector<int> walking;
-    std::vector<int> priority(static_cast<size_t>(max), 50);
+    std::vector<int>& walking = walking_;
+    std::vector<int>& priority = priority_;
+    walking.clear();
+    priority.assign(static_cast<size_t>(max), 50);
     for (int i = 0; i < max; ++i) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         const Agent* a = ag->active ? Get(slotOfCrowdIndex_[static_cast<size_t>(i)]) : nullptr;
@@ -137,7 +139,8 @@ void NavCrowd::ResolvePriorities(float dt) {
             dtVcopy(ag->npos, ag->corridor.getPos());
         }
     }
-    std::vector<float> disp(static_cast<size_t>(max) * 3, 0.0f);
+    std::vector<float>& disp = disp_;
+    disp.assign(static_cast<size_t>(max) * 3, 0.0f);
     for (int iter = 0; iter < 4; ++iter) {
         for (int i : walking) {
             const dtCrowdAgent* ag = crowd_->getAgent(i);
@@ -178,6 +181,9 @@ void NavCrowd::ResolvePriorities(float dt) {
     }
     for (int i : walking) {
         dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+        // Not pushed at all: the corridor already stands where the agent does.
+        const float* at = ag->corridor.getPos();
+        if (ag->npos[0] == at[0] && ag->npos[1] == at[1] && ag->npos[2] == at[2]) continue;
         ag->corridor.movePosition(ag->npos, data_->query, crowd_->getFilter(ag->params.queryFilterType));
         dtVcopy(ag->npos, ag->corridor.getPos());
     }

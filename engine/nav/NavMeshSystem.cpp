@@ -205,26 +205,29 @@ bool NavMeshSystem::CalculatePath(const Vector3& from, const Vector3& to, int ar
                      ") is not on the navigation mesh");
         return false;
     }
-    std::vector<dtPolyRef> polys(4096);
+    static_assert(sizeof(dtPolyRef) == sizeof(uint32_t));
+    std::vector<dtPolyRef>& polys = routeScratch_;
+    if (polys.size() < 4096) polys.resize(4096);
     int n = 0;
-    data_->query->findPath(startRef, endRef, startPos, endPos, &filter, polys.data(), &n, static_cast<int>(polys.size()));
+    data_->query->findPath(startRef, endRef, startPos, endPos, &filter, polys.data(), &n, 4096);
     if (n <= 0) return false;
-    polys.resize(static_cast<size_t>(n));
     // Complete only when the route ends in the target's own polygon.
-    const bool complete = polys.back() == endRef;
+    const bool complete = polys[static_cast<size_t>(n - 1)] == endRef;
     float finish[3];
     dtVcopy(finish, endPos);
-    if (!complete) data_->query->closestPointOnPoly(polys.back(), endPos, finish, nullptr);
+    if (!complete) data_->query->closestPointOnPoly(polys[static_cast<size_t>(n - 1)], endPos, finish, nullptr);
     const int max = n * 2 + 4;
-    std::vector<float> verts(static_cast<size_t>(max) * 3);
+    std::vector<float>& verts = cornerScratch_;
+    if (verts.size() < static_cast<size_t>(max) * 3) verts.resize(static_cast<size_t>(max) * 3);
     int count = 0;
     if (dtStatusFailed(data_->query->findStraightPath(startPos, finish, polys.data(), n, verts.data(), nullptr, nullptr,
                                                       &count, max, 0)) ||
         count == 0)
         return false;
+    path.corners_.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) path.corners_.push_back(FromF(&verts[static_cast<size_t>(i) * 3]));
     path.status_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-    path.polygons_.assign(polys.begin(), polys.end());
+    path.polygons_.assign(polys.begin(), polys.begin() + n);
     path.target_ = FromF(endPos);
     return true;
 }

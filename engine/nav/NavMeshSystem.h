@@ -90,6 +90,9 @@ private:
     bool building_ = false;
     uint64_t version_ = 1;
     float predictionTime_ = 2.0f;
+    // Scratch of the path query, kept so that a query neither allocates nor clears them.
+    std::vector<uint32_t> routeScratch_;
+    std::vector<float> cornerScratch_;
 };
 
 } // namespace engine

@@ -52,14 +52,11 @@ bool PhysicsWorld::Usable(const Collider& c) {
 }
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
-    Contact key = EarlierMade(&a, &b) ? Contact{const_cast<Collider*>(&a), const_cast<Collider*>(&b)}
-                                      : Contact{const_cast<Collider*>(&b), const_cast<Collider*>(&a)};
+    const bool aFirst = EarlierMade(&a, &b);
+    const Collider& f = aFirst ? a : b;
+    const Collider& l = aFirst ? b : a;
+    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID()};
     return std::binary_search(contacts_.begin(), contacts_.end(), key, Before);
-}
-
-bool PhysicsWorld::Before(const Contact& a, const Contact& b) {
-    if (a.first != b.first) return EarlierMade(a.first, b.first);
-    return a.second != b.second && EarlierMade(a.second, b.second);
 }
 
 // --- layers ------------------------------------------------------------------------
@@ -84,8 +81,6 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return (ignoreMatrix_[layer1] & (1u << layer2)) != 0;
 }
 
-bool PhysicsWorld::LayersCollide(int a, int b) const { return !GetIgnoreLayerCollision(a, b); }
-
 // --- the step ------------------------------------------------------------------------
 
 void PhysicsWorld::Simulate() {
@@ -104,7 +99,10 @@ void PhysicsWorld::Simulate() {
     boxes_.clear();
     for (Collider* c : colliders_) {
         if (!Usable(*c)) continue;
-        bodies_.push_back({c, c->gameObject(), c->WorldShape(), c->layer(), c->isTrigger});
+        const int layer = c->layer();
+        const bool onMatrix = layer >= 0 && layer <= 31;
+        bodies_.push_back({c, c->GetInstanceID(), c->gameObject(), c->WorldShape(), layer, onMatrix ? 1u << layer : 0u,
+                           onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
         boxes_.push_back(bodies_.back().shape.bounds());
     }
     index_.Build(boxes_);
@@ -116,21 +114,24 @@ void PhysicsWorld::Simulate() {
         const Body& t = bodies_[i];
         if (!t.trigger) continue;
         index_.Query(boxes_[i], [&](uint32_t j) {
-            if (j == i) return;
             const Body& o = bodies_[j];
-            if (o.trigger && j < i) return;
-            if (o.object == t.object || !LayersCollide(t.layer, o.layer)) return;
+            if (j == i || (o.trigger && j < i) || (t.ignoreMask & o.layerBit) || o.object == t.object) return;
             if (!ShapesOverlap(t.shape, o.shape)) return;
-            pairs_.push_back(static_cast<uint64_t>(std::min(i, j)) << 32 | std::max(i, j));
+            pairs_.push_back(i < j ? static_cast<uint64_t>(i) << 32 | j : static_cast<uint64_t>(j) << 32 | i);
         });
     }
-    std::sort(pairs_.begin(), pairs_.end());
+    SortPairs();
     found_.clear();
-    for (uint64_t pair : pairs_)
-        found_.push_back({bodies_[pair >> 32].collider, bodies_[pair & 0xffffffffu].collider});
+    found_.reserve(pairs_.size());
+    for (uint64_t pair : pairs_) {
+        const Body& a = bodies_[pair >> 32];
+        const Body& b = bodies_[pair & 0xffffffffu];
+        found_.push_back({a.collider, b.collider, a.id, b.id});
+    }
 
     // Compare with the last step's contacts (both lists are in pair order).
-    std::vector<Message> exits, enters;
+    exits_.clear();
+    enters_.clear();
     auto message = [](const Contact& k, bool enter) {
         return Message{Ref<Collider>(k.first), Ref<Collider>(k.second), k.first->registration_,
                        k.second->registration_, enter};
@@ -140,9 +141,9 @@ void PhysicsWorld::Simulate() {
         if (q == found_.size() || (p < contacts_.size() && Before(contacts_[p], found_[q]))) {
             const Contact& k = contacts_[p++];
             // One that is being destroyed ends its contacts silently.
-            if (Usable(*k.first) && Usable(*k.second)) exits.push_back(message(k, false));
+            if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
         } else if (p == contacts_.size() || Before(found_[q], contacts_[p])) {
-            enters.push_back(message(found_[q++], true));
+            enters_.push_back(message(found_[q++], true));
         } else {
             ++p;
             ++q;
@@ -151,9 +152,26 @@ void PhysicsWorld::Simulate() {
     contacts_.swap(found_);
 
     // Handlers may disable, deactivate or destroy anything: every delivery re-checks.
-    for (const auto* list : {&exits, &enters})
+    for (const auto* list : {&exits_, &enters_})
         for (const Message& m : *list)
             if (Deliver(m, true)) Deliver(m, false);
+    exits_.clear();
+    enters_.clear();
+}
+
+void PhysicsWorld::SortPairs() {
+    // Two stable counting passes, by the later index and then by the earlier one.
+    const size_t n = bodies_.size();
+    sortedPairs_.resize(pairs_.size());
+    bucket_.resize(n + 1);
+    auto pass = [&](const std::vector<uint64_t>& from, std::vector<uint64_t>& to, int shift) {
+        std::fill(bucket_.begin(), bucket_.end(), 0u);
+        for (uint64_t k : from) ++bucket_[((k >> shift) & 0xffffffffu) + 1];
+        for (size_t b = 1; b <= n; ++b) bucket_[b] += bucket_[b - 1];
+        for (uint64_t k : from) to[bucket_[(k >> shift) & 0xffffffffu]++] = k;
+    };
+    pass(pairs_, sortedPairs_, 0);
+    pass(sortedPairs_, pairs_, 32);
 }
 
 bool PhysicsWorld::StillCurrent(const Message& m) const {
@@ -166,11 +184,11 @@ bool PhysicsWorld::StillCurrent(const Message& m) const {
 bool PhysicsWorld::Deliver(const Message& m, bool toFirst) {
     if (!StillCurrent(m)) return false;
     Collider& self = toFirst ? *m.first : *m.second;
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(self.gameObject()->components().size());
-    for (const auto& c : self.gameObject()->components()) receivers.emplace_back(c.get());
+    // Handlers cannot run a step, so one list serves every delivery.
+    receivers_.clear();
+    for (const auto& c : self.gameObject()->components()) receivers_.emplace_back(c.get());
     const char* what = m.enter ? "OnTriggerEnter" : "OnTriggerExit";
-    for (const Ref<Component>& r : receivers) {
+    for (const Ref<Component>& r : receivers_) {
         if (!StillCurrent(m)) return false;
         Component* c = r.get();
         if (!c || c->IsPendingDestroy()) continue;

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Engine;
 class GameObject;
 
@@ -54,14 +55,19 @@ public:
 private:
     struct Body {
         Collider* collider;
+        uint64_t id;
         GameObject* object;
         ColliderShape shape;
         int layer;
+        uint32_t layerBit;     // 0 off the matrix (layers outside 0..31 meet everything)
+        uint32_t ignoreMask;   // the layers this one's matrix row ignores
         bool trigger;
     };
     struct Contact {
         Collider* first; // the earlier made of the two
         Collider* second;
+        // Their instance ids, so that ordering contacts reads no collider.
+        uint64_t firstId, secondId;
     };
     struct Message {
         Ref<Collider> first, second;
@@ -70,8 +76,11 @@ private:
     };
 
     static bool Usable(const Collider& c);
-    static bool Before(const Contact& a, const Contact& b);
-    bool LayersCollide(int a, int b) const;
+    static bool Before(const Contact& a, const Contact& b) {
+        return a.firstId < b.firstId || (a.firstId == b.firstId && a.secondId < b.secondId);
+    }
+    // Sorts pairs_ into pair order in linear time: the keys are two body indices.
+    void SortPairs();
     bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool StillCurrent(const Message& m) const;
     // Sends one side of a message; false when the contact ended in the meantime.
@@ -87,7 +96,11 @@ private:
     std::vector<Body> bodies_;
     std::vector<Bounds> boxes_;
     std::vector<uint64_t> pairs_; // (earlier index << 32) | later index
+    std::vector<uint64_t> sortedPairs_;
+    std::vector<uint32_t> bucket_;
     std::vector<Contact> found_;
+    std::vector<Message> exits_, enters_;
+    std::vector<Ref<Component>> receivers_;
     SweepIndex index_;
 };
 

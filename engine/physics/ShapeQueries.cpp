@@ -110,6 +110,56 @@ bool RayRoundedBoxLocal(const Vector3& o, const Vector3& d, const Vector3& h, fl
     return any;
 }
 
+// Two rounds standing upright, or nearly (units, range columns), or one upright and one lying
+// level (a unit and a view zone): their distance splits into a horizontal part and a vertical
+// one, give or take how far each segment leans off the upright or level one. Answered here only
+// when clearly apart or clearly overlapping, with a margin of that lean and well above the
+// rounding of the exact tests; near touching (0) those decide.
+int SimpleRoundsClearly(const ColliderShape& a, const ColliderShape& b, float r) {
+    struct Proxy {
+        bool upright;   // else level
+        Vector3 reach;  // level: from the centre to one end, in the horizontal plane
+        float half;     // upright: half the height of the segment
+        float lean;     // how far the segment's ends are off the proxy's
+    };
+    auto proxy = [](const ColliderShape& s) {
+        if (s.kind == ColliderShape::Kind::Sphere) return Proxy{true, Vector3(), 0.0f, 0.0f};
+        const Vector3& ax = s.axes[0];
+        const float h = s.halfSegment;
+        if (std::fabs(ax.x) + std::fabs(ax.z) <= std::fabs(ax.y))
+            return Proxy{true, Vector3(), h * std::fabs(ax.y), h * (std::fabs(ax.x) + std::fabs(ax.z))};
+        return Proxy{false, Vector3(ax.x * h, 0.0f, ax.z * h), 0.0f, h * std::fabs(ax.y)};
+    };
+    const Proxy pa = proxy(a), pb = proxy(b);
+    if (!pa.upright && !pb.upright) return 0;
+    float scale = 1.0f + pa.half + pb.half + pa.reach.magnitude() + pb.reach.magnitude();
+    for (int i = 0; i < 3; ++i) scale += std::max(std::fabs(a.center[i]), std::fabs(b.center[i]));
+    const float delta = 1e-5f * scale + pa.lean + pb.lean; // some hundred times the rounding of a coordinate
+    if (delta > 0.25f * r) return 0; // leaning far: the segment test decides
+    float d2;
+    if (pa.upright && pb.upright) {
+        const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
+        const float gap = std::max(0.0f, std::max(a.center.y - pa.half, b.center.y - pb.half) -
+                                             std::min(a.center.y + pa.half, b.center.y + pb.half));
+        d2 = dx * dx + dz * dz + gap * gap;
+    } else {
+        const ColliderShape& up = pa.upright ? a : b;
+        const ColliderShape& level = pa.upright ? b : a;
+        const Proxy& pu = pa.upright ? pa : pb;
+        const Proxy& pl = pa.upright ? pb : pa;
+        // The level segment against the upright one's foot point, in the plane; heights apart.
+        const Vector3 foot(up.center.x, level.center.y, up.center.z);
+        const Vector3 near = ClosestPointOnSegment(level.center - pl.reach, level.center + pl.reach, foot);
+        const float dx = near.x - foot.x, dz = near.z - foot.z;
+        const float gap = std::max(0.0f, std::fabs(level.center.y - up.center.y) - pu.half);
+        d2 = dx * dx + dz * dz + gap * gap;
+    }
+    const float margin = 4.0f * (r * delta + delta * delta);
+    if (d2 < r * r - margin) return 1;
+    if (d2 > r * r + margin) return -1;
+    return 0;
+}
+
 } // namespace
 
 float SqrDistanceSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
@@ -227,6 +277,7 @@ bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
     float r = a.radius + b.radius;
     const bool sphereA = a.kind == ColliderShape::Kind::Sphere, sphereB = b.kind == ColliderShape::Kind::Sphere;
     if (sphereA && sphereB) return (a.center - b.center).sqrMagnitude() <= r * r;
+    if (int clear = SimpleRoundsClearly(a, b, r)) return clear > 0;
     if (sphereA || sphereB) {
         const ColliderShape& s = sphereA ? a : b;
         const ColliderShape& c = sphereA ? b : a;

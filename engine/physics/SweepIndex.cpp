@@ -14,7 +14,7 @@ void SweepIndex::Build(const std::vector<Bounds>& boxes) {
     // Axis of the largest spread of centres.
     Vector3 sum, sumSq;
     for (size_t i = 0; i < n; ++i) {
-        boxes_[i] = {boxes[i].min(), boxes[i].max()};
+        boxes_[i] = {boxes[i].min(), boxes[i].max(), static_cast<uint32_t>(i)};
         const Vector3& c = boxes[i].center;
         sum += c;
         sumSq += Vector3::Scale(c, c);
@@ -35,11 +35,12 @@ void SweepIndex::Build(const std::vector<Bounds>& boxes) {
     for (size_t i = 0; i < n; ++i) {
         Tier& t = tiers_[widths_[i] > limit ? 1 : 0];
         t.maxWidth = std::max(t.maxWidth, widths_[i]);
-        t.sorted.push_back({boxes_[i].min[axis_], static_cast<uint32_t>(i)});
+        t.sorted.push_back(boxes_[i]);
     }
+    const int a = axis_;
     for (Tier& t : tiers_)
-        std::sort(t.sorted.begin(), t.sorted.end(), [](const Entry& a, const Entry& b) {
-            return a.min < b.min || (a.min == b.min && a.index < b.index);
+        std::sort(t.sorted.begin(), t.sorted.end(), [a](const Entry& x, const Entry& y) {
+            return x.min[a] < y.min[a] || (x.min[a] == y.min[a] && x.index < y.index);
         });
 }
 

@@ -21,33 +21,31 @@ public:
         for (const Tier& tier : tiers_) {
             const float lo = mn[axis_] - tier.maxWidth, hi = mx[axis_];
             auto it = std::lower_bound(tier.sorted.begin(), tier.sorted.end(), lo,
-                                       [](const Entry& e, float v) { return e.min < v; });
-            for (; it != tier.sorted.end() && it->min <= hi; ++it)
-                if (Meets(boxes_[it->index], mn, mx)) visit(it->index);
+                                       [this](const Entry& e, float v) { return e.min[axis_] < v; });
+            // The boxes sit in the entries, so the scan reads memory in order.
+            for (; it != tier.sorted.end() && it->min[axis_] <= hi; ++it)
+                if (Meets(*it, mn, mx)) visit(it->index);
         }
     }
     int axis() const { return axis_; }
     size_t wideCount() const { return tiers_[1].sorted.size(); }
 
 private:
-    struct Box {
-        Vector3 min, max;
-    };
     struct Entry {
-        float min;
+        Vector3 min, max;
         uint32_t index;
     };
     struct Tier {
         std::vector<Entry> sorted; // by min along the axis
         float maxWidth = 0.0f;
     };
-    static bool Meets(const Box& b, const Vector3& mn, const Vector3& mx) {
+    static bool Meets(const Entry& b, const Vector3& mn, const Vector3& mx) {
         return b.min.x <= mx.x && b.max.x >= mn.x && b.min.y <= mx.y && b.max.y >= mn.y && b.min.z <= mx.z &&
                b.max.z >= mn.z;
     }
 
     int axis_ = 0;
-    std::vector<Box> boxes_;
+    std::vector<Entry> boxes_;
     Tier tiers_[2]; // the usual boxes, the wide ones
     std::vector<float> widths_;
     std::vector<float> median_;

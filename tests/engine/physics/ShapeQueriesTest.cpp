@@ -138,3 +138,64 @@ TEST(ShapeCast, RaysAndSpheresAgainstEachShape) {
 }
 
 } // namespace
+
+namespace {
+
+// The step answers pairs of upright (or nearly upright) rounds, units and range columns, and
+// an upright one against a level one (a view zone), without the general segment test when they
+// are clearly apart or clearly overlapping: it must agree with that test everywhere, the
+// touching distance, leaning shapes and far-off coordinates included.
+TEST(ShapeOverlap, UprightRoundsAgreeWithTheSegmentTest) {
+    uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    // The general tests of two rounds, in the order they are asked.
+    auto exact = [](const Shape& a, const Shape& b) {
+        const float r = a.radius + b.radius;
+        const bool sa = a.kind == Shape::Kind::Sphere, sb = b.kind == Shape::Kind::Sphere;
+        if (sa && sb) return (a.center - b.center).sqrMagnitude() <= r * r;
+        if (sa || sb) {
+            const Shape& sphere = sa ? a : b;
+            const Shape& capsule = sa ? b : a;
+            return (ClosestPointOnSegment(capsule.SegmentStart(), capsule.SegmentEnd(), sphere.center) - sphere.center)
+                       .sqrMagnitude() <= r * r;
+        }
+        return SqrDistanceSegmentSegment(a.SegmentStart(), a.SegmentEnd(), b.SegmentStart(), b.SegmentEnd()) <= r * r;
+    };
+    const Vector3 up = Vector3::up(), down = -Vector3::up();
+    int overlapping = 0, apart = 0;
+    for (float far : {0.0f, 120.0f, 3000.0f}) {
+        for (int i = 0; i < 20000; ++i) {
+            const Vector3 c(far + next() * 4, next() * 6 - 3, -far + next() * 4);
+            // Upright either way up, leaning a hair (a turn's rounding), or leaning plainly.
+            const float lean = i % 5 == 0 ? 0.0f : (i % 5 == 1 ? 1e-4f : (i % 5 == 2 ? 0.02f : (i % 5 == 3 ? 0.4f : 0.0f)));
+            const Vector3 axis = (next() < 0.5f ? up : down) + Vector3(lean * (next() - 0.5f), 0, lean * (next() - 0.5f));
+            Shape a = next() < 0.2f ? Shape::Sphere(c, 0.2f + next())
+                                    : Shape::Capsule(c, axis.normalized(), next() * 2, 0.2f + next());
+            // Standing, or lying level along some heading (a view zone), leaning a hair at times.
+            const float heading = next() * 6.2831853f;
+            const Vector3 level(std::cos(heading), i % 7 == 0 ? 1e-4f : 0.0f, std::sin(heading));
+            Shape b = Shape::Capsule({far + 2, 0, -far + 2}, i % 3 == 0 ? level.normalized() : up, next() * 3,
+                                     0.2f + next() * 4);
+            if (i % 2) { // b right at the touching distance: beside a, or on its top cap
+                const float r = a.radius + b.radius, angle = next() * 6.2831853f;
+                const float ha = a.halfSegment, hb = i % 3 == 0 ? 0.0f : b.halfSegment;
+                const Vector3 side(r * std::cos(angle), 0, r * std::sin(angle));
+                // A level b beside a: its nearest point is its end, put at the touching distance.
+                const Vector3 end = i % 3 == 0 ? b.axes[0] * b.halfSegment : Vector3();
+                b.center = next() < 0.5f ? a.center + side + (Vector3::Dot(end, side) > 0 ? end : -end)
+                                         : Vector3(a.center.x, a.center.y + ha + hb + r, a.center.z);
+            }
+            const bool want = exact(a, b);
+            ASSERT_EQ(ShapesOverlap(a, b), want) << "case " << i << " at " << far;
+            ASSERT_EQ(ShapesOverlap(b, a), exact(b, a)) << "case " << i << " at " << far;
+            (want ? overlapping : apart)++;
+        }
+    }
+    EXPECT_GT(overlapping, 10000);
+    EXPECT_GT(apart, 10000);
+}
+
+} // namespace
