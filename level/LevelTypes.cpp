@@ -1,12 +1,14 @@
 #include "level/LevelTypes.h"
 
 #include "level/BattlePresenter.h"
+#include "level/BattleScreenStandIn.h"
 #include "level/CheckCalculetePath.h"
 #include "level/CorePresenter.h"
 #include "level/CoreView.h"
 #include "level/DefaultDropArea.h"
 #include "level/DropArea.h"
 #include "level/DropZonesController.h"
+#include "level/EnemyWatcher.h"
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
 #include "level/PathBlockerDropArea.h"
@@ -15,6 +17,7 @@
 #include "level/SpawnManager.h"
 #include "level/SpawnerUnitActivator.h"
 #include "level/TeleportSwitcher.h"
+#include "level/TestLevelTowerPreset.h"
 #include "level/TouchCamera.h"
 #include "level/TowerClick.h"
 #include "level/TowerCreator.h"
@@ -49,6 +52,9 @@ void RegisterLevelTypes() {
     RegisterComponent<CoreView>("CoreView");
     RegisterComponent<SoulAI>("SoulAI");
     RegisterComponent<SpawnManager>("SpawnManager");
+    RegisterComponent<EnemyWatcher>("EnemyWatcher");
+    RegisterComponent<BattleScreenStandIn>("BattleScreenStandIn");
+    RegisterComponent<TestLevelTowerPreset>("TestLevelTowerPreset");
 }
 
 } // namespace game
