@@ -24,14 +24,15 @@ std::string MissionListPanel::RowText(int level, int stars, bool locked) {
     std::string text = engine::Localization::Get("menu/mission") + " " + std::to_string(level) + "   ";
     if (locked) return text + "[909090]" + engine::Localization::Get("menu/mission_locked") + "[-]";
     text += "[ffd24a]";
-    for (int i = 0; i < 3; ++i) text += i < stars ? "*" : "";
-    text += "[-][606060]";
-    for (int i = stars; i < 3; ++i) text += "*";
+    for (int i = 0; i < stars; ++i) text += "\u2605";
+    text += "[-][c8d8c8]";
+    for (int i = stars; i < 3; ++i) text += "\u2606";
     return text + "[-]";
 }
 
 void MissionListPanel::Show() {
     gameObject()->SetActive(true);
+    if (engine::UILabel* t = title.get()) t->text = engine::Localization::Get("menu/title");
     Rebuild();
 }
 

@@ -18,6 +18,8 @@ public:
     engine::Ref<engine::UIButton> rowTemplate;
     // The rows' parent; the first row sits at its origin, the others below it.
     engine::Ref<engine::GameObject> rows;
+    // Takes the localised title when shown.
+    engine::Ref<engine::UILabel> title;
     float rowSpacing = 90;
     // The rows made by the last Show, one per mission in map order.
     std::vector<engine::Ref<engine::UIButton>> buttons;
@@ -34,6 +36,7 @@ public:
     template <class V> void Fields(V& v) {
         v("rowTemplate", rowTemplate);
         v("rows", rows);
+        v("title", title);
         v("rowSpacing", rowSpacing);
     }
 

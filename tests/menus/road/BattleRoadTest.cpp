@@ -89,6 +89,17 @@ protected:
     RoadRecorder road;
 };
 
+TEST_F(BattleRoad, ALockedMissionRefusesTheTap) {
+    ASSERT_TRUE(StepUntil([&] { return Active() == "MainMenuScene"; }, 3.5f));
+    Step(2);
+    engine::UITestDriver mouse(engine);
+    ASSERT_TRUE(mouse.Click("MenuUI/MissionPanel/Rows/Mission2"));
+    Step(240);
+    EXPECT_EQ(Active(), "MainMenuScene");
+    EXPECT_FALSE(MissionManager::Link->selectMission);
+    EXPECT_FALSE(engine::GameObject::Find("LoadingView")) << "the overlay stays hidden";
+}
+
 TEST_F(BattleRoad, FromTheMenusChoiceThroughTheBattleBackToTheMenu) {
     PlayFirstMission();
     const std::vector<std::string> expected = {
