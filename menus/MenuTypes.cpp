@@ -8,6 +8,7 @@
 #include "menus/MainMenuController.h"
 #include "menus/MissionListPanel.h"
 #include "menus/MissionManager.h"
+#include "menus/NewsElement.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterMenuTypes() {
     engine::UIActions::Register<ConfirmWindow>("ConfirmClick", &ConfirmWindow::ConfirmClick);
     engine::UIActions::Register<ConfirmWindow>("CloseClick", &ConfirmWindow::CloseClick);
     RegisterComponent<MissionListPanel>("MissionListPanel");
+    RegisterComponent<NewsElement>("NewsElement");
 }
 
 } // namespace game

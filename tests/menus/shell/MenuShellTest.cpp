@@ -16,6 +16,7 @@
 #include "menus/LoadingMainMenuScene.h"
 #include "menus/LoadingPanelView.h"
 #include "menus/MainMenuController.h"
+#include "menus/NewsElement.h"
 #include "support/EngineFixture.h"
 
 using namespace game;
@@ -205,6 +206,20 @@ TEST_F(MenuShell, LoaderWaitsThreeRealSecondsThenLoadsTheMenu) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "SceneLoadStartMainMenuScene"), 0);
     StepSeconds(0.2f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "SceneLoadStartMainMenuScene"), 1);
+}
+
+TEST_F(MenuShell, ANewsCellShowsItsTitleAndItsUnreadMark) {
+    auto* cell = Make("News")->AddComponent<NewsElement>();
+    auto* mark = Make("Unread", &cell->gameObject()->transform());
+    cell->titlle = Make("Title", &cell->gameObject()->transform())->AddComponent<engine::UILabel>();
+    cell->readChecker = mark;
+    for (bool read : {false, true}) {
+        cell->SetData("Patch notes", read, "What changed");
+        EXPECT_EQ(mark->activeSelf(), !read);
+        EXPECT_EQ(cell->titlle->text, "Patch notes");
+        EXPECT_EQ(cell->titlleString, "Patch notes");
+        EXPECT_EQ(cell->descritprion, "What changed");
+    }
 }
 
 } // namespace
