@@ -4,11 +4,8 @@
 #include <string>
 
 #include "core/GameEvents.h"
-#include "core/InventoryHolder.h"
 #include "core/Messenger.h"
 #include "engine/text/Localization.h"
-#include "engine/util/Log.h"
-#include "menus/MissionManager.h"
 
 namespace game {
 
@@ -38,10 +35,8 @@ void MainMenuController::Start() {
     if (engine::Localization::language().empty()) engine::Localization::SetLanguage("en");
     Messenger<>::Broadcast(GameEvents::CallStartData, kQuiet);
     Messenger<>::Broadcast(GameEvents::HideLoadingView, kQuiet);
-    const int completed = MissionManager::Link ? MissionManager::Link->GetCountMissionComplite() : 0;
-    const int handed = InventoryHolder::GetLastOpenedLevel();
-    // The gift queue opens the map when it ends; until the queue exists the map opens at once.
-    if (completed != handed) engine::Log::Info("menu: ", completed, " missions completed, gifts handed for ", handed);
+    // When missions were completed since the last gifts, the gift queue opens first and the map
+    // when it ends; until the queue exists the map opens at once.
     ShowNewPanel(PANEL_TYPE::MISSION);
     Messenger<std::string, bool, float>::Broadcast(GameEvents::PlayMusic, std::string(MenuMusic), true, MenuMusicVolume,
                                                    kQuiet);

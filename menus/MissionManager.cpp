@@ -8,10 +8,8 @@
 #include "core/FirebaseInit.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
-#include "core/MyAssetStaticManager.h"
 #include "core/ResourceOrigin.h"
 #include "core/StatisticsManager.h"
-#include "core/UnitStats.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
@@ -137,8 +135,7 @@ void MissionManager::SetMission(std::shared_ptr<MissionItem> item, MissionType t
                          : item->CompliteChallenge ? ChaliangeState::Complite
                                                    : ChaliangeState::NonComplite;
     selectMission = std::move(item);
-    // The mission window (with the pool's counts) is told by the mission map's own code.
-    if (MyAssetStaticManager* registry = MyAssetStaticManager::Link.get()) registry->GetUnitStatsPoolByLevel(asset->Level);
+    // The mission window, which shows the choice with its unit pool's counts, comes with the mission map.
     Store().SetInt(GameEvents::StartMissionLevel, asset->Level);
     Store().SetInt(GameEvents::StartSoul, type == MissionType::CHALIENGE ? asset->CountSoulChallenge : asset->CountSoul);
 }
