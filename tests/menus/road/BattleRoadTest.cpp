@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/TowerBase.h"
 #include "core/GameEvents.h"
 #include "core/InventoryHolder.h"
 #include "core/Messenger.h"
 #include "engine/object/SceneManager.h"
+#include "engine/object/World.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UITestDriver.h"
@@ -75,13 +77,18 @@ protected:
         }
         return done();
     }
-    // The loader, then the menu with its mission list, then a tap on the first mission.
-    void PlayFirstMission() {
+    // The loader, then the menu with its mission list, then a tap on the first mission, played to
+    // its result; `unguarded` switches the level's towers off as soon as they stand.
+    void PlayFirstMission(bool unguarded = false) {
         ASSERT_TRUE(StepUntil([&] { return Active() == "MainMenuScene"; }, 3.5f));
         Step(2);
         engine::UITestDriver mouse(engine);
         ASSERT_TRUE(mouse.Click("MenuUI/MissionPanel/Rows/Mission1"));
         ASSERT_TRUE(StepUntil([&] { return Active() == "TestLevelBattle"; }, 5.0f));
+        if (unguarded) {
+            Step(1);
+            for (TowerBase* tower : engine::FindObjectsOfType<TowerBase>()) tower->gameObject()->SetActive(false);
+        }
         ASSERT_TRUE(StepUntil([&] { return !road.events.empty() && road.events.back().rfind("level_complite", 0) == 0; }, 90.0f))
             << "no result; heard so far: " << road.events.size();
     }
@@ -121,6 +128,22 @@ TEST_F(BattleRoad, FromTheMenusChoiceThroughTheBattleBackToTheMenu) {
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->GetComponent<engine::UIButton>()->isEnabled());
     EXPECT_EQ(road.events.size(), expected.size()) << "nothing further after the result";
+}
+
+TEST_F(BattleRoad, EveryCarrierEscapingCostsItsSoulAndTheStars) {
+    PlayFirstMission(/*unguarded=*/true);
+    std::vector<std::string> expected = {"new_wave_start 1", "new_wave_complite 1", "new_wave_start 2 last",
+                                         "new_wave_complite 2 last"};
+    // All seven units reach the core, take a soul each and carry it out through the exit.
+    expected.insert(expected.end(), 7, "SoulLost");
+    expected.insert(expected.end(), {"wave_is_clear", "end_game_event 10 3", "level_complite 1 33 10"});
+    EXPECT_EQ(road.events, expected);
+    EXPECT_EQ(InventoryHolder::Link->Gold(), 33);
+    EXPECT_EQ(InventoryHolder::Link->Crystals(), 10);
+    ASSERT_TRUE(StepUntil([&] { return Active() == "MainMenuScene"; }, 6.0f));
+    Step(2);
+    EXPECT_EQ(MissionManager::Link->missionItems[0]->Stars, 1);
+    EXPECT_FALSE(MissionManager::Link->missionItems[1]->IsBlock) << "one star opens the next mission";
 }
 
 // Killed right after the result: the mission record, its stars and the opened next mission
