@@ -277,4 +277,52 @@ TEST_F(Scoring, ChoosingAMissionStoresItsStartKeys) {
     }
 }
 
+TEST_F(Scoring, ProgressCountersOverTheLiveRecords) {
+    struct Case {
+        std::vector<std::array<int, 3>> records; // stars, hard stars, challenge won
+        int completed, hardCompleted, hardStars, goldOnLast, challenges;
+    } cases[] = {
+        {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0, 0, 0, 0, 0},
+        {{{3, 0, 0}, {1, 2, 1}, {0, 0, 1}}, 2, 1, 2, 120, 2},
+        {{{0, 3, 0}, {2, 1, 0}, {1, 0, 0}}, 3, 2, 4, 140, 0},
+        {{{0, 0, 0}, {3, 3, 0}, {0, 0, 0}}, 1, 1, 3, 0, 0}, // the walk stops at the first record without a star
+    };
+    missions[1]->Gold = 120;
+    missions[2]->Gold = 140;
+    MissionManager* m = MakeManager();
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < 3; ++i) {
+            m->missionItems[i]->Stars = c.records[i][0];
+            m->missionItems[i]->StarsInHardMode = c.records[i][1];
+            m->missionItems[i]->CompliteChallenge = c.records[i][2] != 0;
+        }
+        EXPECT_EQ(m->GetCountMissionComplite(), c.completed);
+        EXPECT_EQ(m->GetCountHardMissionComplite(), c.hardCompleted);
+        EXPECT_EQ(MissionManager::CompletedHardMissionCount(), c.hardCompleted);
+        EXPECT_EQ(m->GetCountStarsHardMissionComplite(), c.hardStars);
+        EXPECT_EQ(m->GetGoldOnLastMissionComlite(), c.goldOnLast);
+        EXPECT_EQ(MissionManager::CompletedChallengeCount(), c.challenges);
+    }
+}
+
+TEST_F(Scoring, TheFirstMissionIsChosenWithItsStartData) {
+    MissionManager* m = MakeManager();
+    missions[0]->CountSoul = 7;
+    missions[0]->StartEnergy = 150;
+    m->MissionT = MissionType::HARD;
+    std::vector<std::string> sent;
+    const Messenger<int, int>::Handler start{engine::DelegateKey{this, "start"}, [&](int soul, int energy) {
+        sent.push_back(std::to_string(soul) + " " + std::to_string(energy));
+    }};
+    Messenger<int, int>::AddListener(GameEvents::SetMissionStartData, start);
+    m->SetFirstMission();
+    Messenger<int, int>::RemoveListener(GameEvents::SetMissionStartData, start);
+    EXPECT_EQ(m->GetSelectMission(), m->missionItems[0]);
+    EXPECT_EQ(sent, (std::vector<std::string>{"7 150"}));
+    EXPECT_EQ(m->MissionT, MissionType::HARD) << "the mode is left as it was";
+    EXPECT_EQ(m->GetMission("Field2"), missions[1].get());
+    EXPECT_EQ(m->GetMissionItem("Field3_3"), m->missionItems[2]);
+    EXPECT_EQ(m->GetMissionItem("Field4_4"), nullptr);
+}
+
 } // namespace
