@@ -106,7 +106,9 @@ TEST(TextRules, NumbersParseInTheCultureTheyAreWrittenIn) {
     for (const Case& c : cases) {
         std::optional<double> v = ParseNumber(c.text, C(c.culture));
         EXPECT_EQ(v.has_value(), c.ok) << c.culture << " '" << c.text << "'";
-        if (v && c.ok) EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        if (v && c.ok) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
     // What the culture writes, it reads back.
     for (const char* culture : {"en", "de", "fr", "ru"})
