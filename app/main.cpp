@@ -13,7 +13,7 @@
 #include "core/DeveloperTools.h"
 #include "app/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/RenderSystem.h"

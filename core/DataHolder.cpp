@@ -171,32 +171,9 @@ PrototypeData DataHolder::DecodeSlot(int slot, const std::string& text) {
     PrototypeData read = engine::ReadXmlRecord<PrototypeData>(text);
     SetOldPlayer(OldPlayer() || CheckIfOldPlayer(read));
     if (!SlotExists(slot)) throw std::runtime_error("there is no prototype in this slot");
-    if (!read.MyElement) throw std::runtime_error("the record has no element");
-    Element* element = DataAssetDatabase::GetElementS(read.MyElement->EType);
-    if (!element)
-        throw std::runtime_error("the data-asset registry has no element " +
-                                 std::string(engine::ToName(read.MyElement->EType)));
-
-    PrototypeData record;
-    record.MyBasis = read.MyBasis ? ShareAsset(DataAssetDatabase::GetBasisByNameS(read.MyBasis->name)) : nullptr;
-    record.MyElement = ShareAsset(element);
-    const bool old = OldPlayer();
+    PrototypeData record = Prototype::WithRegistryAssets(read, OldPlayer());
     upList.clear();
-    for (const auto& u : read.MyUpgrades) {
-        if (!u) continue;
-        Upgrade* found = nullptr;
-        if (old && u->name == "Damage") found = DataAssetDatabase::GetUpgradeByNameS("HighDamage");
-        else if (old && u->name == "AtkSpeed") found = DataAssetDatabase::GetUpgradeByNameS("HighAtkSpeed");
-        else found = DataAssetDatabase::GetUpgradeByNameS(u->name);
-        if (found) upList.push_back(found);
-    }
-    for (Upgrade* u : upList) record.MyUpgrades.push_back(ShareAsset(u));
-    record.PrototypeId = read.PrototypeId;
-    record.MyModes = read.MyModes;
-    record.StartDamage = read.StartDamage;
-    record.StartRange = read.StartRange;
-    record.StartAtkSpeed = read.StartAtkSpeed;
-    record.StartAoe = read.StartAoe;
+    for (const auto& u : record.MyUpgrades) upList.push_back(u.get());
     return record;
 }
 

@@ -1,12 +1,12 @@
 #include "core/InventoryHolder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 #include "core/DataAssetDatabase.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
+#include "core/ModuleSlotKey.h"
 #include "core/PrototypeData.h"
 #include "core/StoredRecordBackup.h"
 #include "engine/object/GameObject.h"
@@ -24,19 +24,6 @@ engine::Ref<InventoryHolder> InventoryHolder::Link;
 namespace {
 
 engine::Settings& Store() { return engine::Settings::Current(); }
-
-// "DamageUp_3" split at "_" without empty pieces.
-std::vector<std::string> SplitModuleText(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('_', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 } // namespace
 
@@ -129,14 +116,10 @@ void InventoryHolder::Load() {
     std::vector<ModulePrototype*> modules;
     std::vector<std::string> kept;
     for (const std::string& text : data.inventoryModule) {
-        const std::vector<std::string> parts = SplitModuleText(text);
-        if (parts.size() < 2) continue;
-        int level = 0;
-        const std::string& digits = parts[1];
-        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+        // Text without a separator names nothing at all and is dropped.
+        if (text.find('_') == std::string::npos) continue;
         ModulePrototype* module = nullptr;
-        if (ec == std::errc() && ptr == digits.data() + digits.size())
-            module = DataAssetDatabase::FindModuleS(parts[0], level);
+        if (auto key = ModuleSlotKey::Parse(text)) module = DataAssetDatabase::FindModuleS(key->className, key->level);
         if (module) {
             modules.push_back(module);
         } else {
@@ -163,7 +146,7 @@ engine::Routine InventoryHolder::LateLoad() { co_await engine::EndOfFrame{}; }
 void InventoryHolder::Save() {
     inventory.inventoryModule.clear();
     for (const ModulePrototype* m : inventoryModule)
-        if (m) inventory.inventoryModule.push_back(m->SpriteName() + "_" + std::to_string(m->level));
+        if (m) inventory.inventoryModule.push_back(ModuleSlotKey{m->SpriteName(), m->level}.ToString());
     for (const std::string& text : keptModules_) inventory.inventoryModule.push_back(text);
     inventory.gold = _gold;
     inventory.crystals = _crystal;

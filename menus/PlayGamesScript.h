@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "core/AllPlayerPreffKeys.h"
+
 namespace game {
 
 class PlayGamesScript {
@@ -12,7 +14,7 @@ public:
     // Stored-key name of the integer flag (1 = set) of a laser kill on a laser-resistant unit.
     static constexpr const char* KillBuyLaser = "kill_buy_laser";
     // Stored-key name of the integer flag (1 = set) of a rocket hit that leaves its target dead.
-    static constexpr const char* KillBuyRocket = "kill_buy_rocket";
+    static constexpr const char* KillBuyRocket = AllPlayerPreffKeys::KILL_BUY_ROCKET;
     // Stored key: the best endless level since the endless mode was last restarted.
     static constexpr const char* INFINITY_TAG = "INFINIT_LEVEL_new";
     // Missions whose build spots carry the damage bonus.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeindex>
+#include <typeinfo>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/loop/Engine.h"
 #include "engine/util/Log.h"
 
@@ -26,6 +29,15 @@ World::~World() {
 }
 
 World& World::Current() { return Engine::Current().world(); }
+
+namespace {
+// "object 'Tower' (TowerBase)": what a component was, for lines written after it died.
+std::string DeadName(const Component* c) {
+    const std::string object = c->gameObject() ? c->gameObject()->name : std::string("?");
+    const std::string type = TypeRegistry::NameOf(std::type_index(typeid(*c)));
+    return "object '" + object + "' (" + type + ")";
+}
+} // namespace
 
 void World::Guard(Component* c, const char* what, const std::function<void()>& f) {
     try {
@@ -362,7 +374,7 @@ void World::DestroyComponentNow(Component* c) {
     if (!ref) return; // destroyed by its own callbacks
     c->StopAllRoutines();
     RemoveFromLists(c);
-    c->MarkDead();
+    c->MarkDead(DeadName(c));
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -399,9 +411,9 @@ void World::DestroyObjectNow(GameObject* root) {
         for (auto& c : go->components_) {
             c->StopAllRoutines();
             RemoveFromLists(c.get());
-            c->MarkDead();
+            c->MarkDead(DeadName(c.get()));
         }
-        go->MarkDead();
+        go->MarkDead("object '" + go->name + "'");
         // Children may have been re-parented out by callbacks; cut any remaining links.
         for (Transform* child : go->transform_->children_) child->parent_ = nullptr;
         go->transform_->children_.clear();

@@ -12,7 +12,8 @@
 
 #include "engine/content/Content.h"
 #include "app/GameTypes.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/content/SampleTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/text/Localization.h"
 #include "engine/util/Log.h"
