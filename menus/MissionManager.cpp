@@ -1,6 +1,7 @@
 #include "menus/MissionManager.h"
 
 #include "core/DataAssetDatabase.h"
+#include "core/StoredRecordBackup.h"
 #include "engine/storage/RecordError.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/XmlRecord.h"
@@ -9,6 +10,16 @@
 namespace game {
 
 engine::Ref<MissionManager> MissionManager::Link;
+
+namespace {
+// Stars go from 0 to 3; any other number makes the record unreadable.
+void CheckStoredNumbers(const MissionItem& item) {
+    const std::pair<const char*, int> stars[] = {{"Stars", item.Stars}, {"StarsInHardMode", item.StarsInHardMode}};
+    for (const auto& [name, v] : stars)
+        if (v < 0 || v > 3)
+            throw engine::RecordError(std::string("MissionItem/") + name + ": " + std::to_string(v) + " is out of range");
+}
+} // namespace
 
 std::string MissionManager::MissionKey(const std::string& levelName, int level) {
     return levelName + "_" + std::to_string(level);
@@ -35,13 +46,17 @@ std::shared_ptr<MissionItem> MissionManager::LoadMission(const std::string& name
         item->LevelKey = key;
         return item;
     };
-    const std::string text = engine::Settings::Current().GetString(key);
+    const std::string text = engine::Settings::Current().GetStoredText(key);
     if (text.empty()) return fresh();
     auto item = std::make_shared<MissionItem>();
     try {
         engine::ReadXmlRecord(text, *item);
+        CheckStoredNumbers(*item);
     } catch (const engine::RecordError& e) {
-        engine::Log::Warning("mission record '", key, "' cannot be read, using a fresh one: ", e.what());
+        // Kept aside: the next save of this mission would otherwise overwrite it.
+        const std::string backup = StoredRecordBackup::KeepAside(key, text);
+        engine::Log::Warning("mission record '", key, "' cannot be read, using a fresh one (", e.what(),
+                             "); kept under '", backup, "'");
         return fresh();
     }
     return item;

@@ -1,11 +1,13 @@
 #include "engine/content/EngineTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/FieldLimits.h"
 #include "engine/content/Register.h"
 #include "engine/content/SampleTypes.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSceneSettings.h"
+#include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/OffMeshLink.h"
 #include "engine/object/Transform.h"
@@ -77,6 +79,28 @@ void RegisterEngineTypes() {
     RegisterComponent<UIScrollView>("UIScrollView");
     RegisterComponent<UITooltip>("UITooltip");
     RegisterComponent<UIProgressBar>("UIProgressBar");
+
+    RegisterEngineLimits();
+}
+
+void RegisterEngineLimits() {
+    // Sizes: a negative one turns a collider inside out; beyond a million units nothing fits a level.
+    constexpr double kFar = 1e6;
+    LimitField<SphereCollider>("radius", 0, kFar);
+    LimitField<CapsuleCollider>("radius", 0, kFar);
+    LimitField<CapsuleCollider>("height", 0, kFar);
+    LimitField<BoxCollider>("size", 0, kFar);
+    // What the navigation mesh builder can work with: cells too small or tiles too large exhaust memory.
+    LimitField<NavMeshSettings>("cellSize", 0.01, 100);
+    LimitField<NavMeshSettings>("cellHeight", 0.01, 100);
+    LimitField<NavMeshSettings>("agentRadius", 0, 1000);
+    LimitField<NavMeshSettings>("agentHeight", 0.01, 1000);
+    LimitField<NavMeshSettings>("agentClimb", 0, 1000);
+    LimitField<NavMeshSettings>("agentSlope", 0, 90);
+    LimitField<NavMeshSettings>("tileSize", 8, 255);
+    LimitField<NavMeshSettings>("maxObstacles", 1, 65535);
+    LimitField<NavMeshSettings>("maxAgents", 1, 10000);
+    LimitField<NavMeshSettings>("queryExtents", 0, 1000);
 }
 
 void RegisterSampleTypes() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/util/EnumNames.h"
 #include "engine/storage/RecordError.h"
 #include "engine/storage/RecordPath.h"
 #include "engine/storage/RecordTraits.h"
@@ -149,6 +150,10 @@ template <class F> void FromJson(const RecordJson& j, F& f, const Path& path) {
     } else if constexpr (std::is_enum_v<F>) {
         std::underlying_type_t<F> v{};
         IntegerFromJson(j, v, path);
+        // A number that names no value (mission type 77) is no value of the enum.
+        if constexpr (NamedEnum<F>)
+            if (ToName(static_cast<F>(v)).empty())
+                Fail(path, std::to_string(static_cast<long long>(v)) + " is not a " + record::ClassName<F>());
         f = static_cast<F>(v);
     } else if constexpr (record::IsVector<F>::value) {
         using V = typename F::value_type;

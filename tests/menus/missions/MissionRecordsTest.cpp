@@ -98,6 +98,22 @@ TEST_F(MissionRecords, MissingOrDamagedRecordLoadsBlank) {
     }
 }
 
+TEST_F(MissionRecords, ARecordThatCannotBeReadIsKeptAside) {
+    const std::string cases[] = {"not xml", "<MissionItem><Stars>4</Stars></MissionItem>",
+                                 "<MissionItem><StarsInHardMode>-1</StarsInHardMode></MissionItem>"};
+    for (const std::string& stored : cases) {
+        SCOPED_TRACE(stored);
+        settings->DeleteAll();
+        settings->SetString("Level1_1", stored);
+        EXPECT_EQ(MissionManager::LoadMission(1)->Stars, 0);
+        EXPECT_EQ(settings->GetString("Level1_1_unreadable"), stored);
+    }
+    settings->DeleteAll();
+    settings->SetInt("Level1_1", 3);
+    EXPECT_EQ(MissionManager::LoadMission(1)->Stars, 0);
+    EXPECT_EQ(settings->GetString("Level1_1_unreadable"), "3");
+}
+
 TEST_F(MissionRecords, CompletedMissionsCountStopsAtTheFirstGap) {
     EXPECT_EQ(MissionManager::CompletedMissionsCount(), 0);
     Store(1, 2);
