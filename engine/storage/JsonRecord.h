@@ -72,8 +72,9 @@ template <class F> RecordJson ToJson(const F& f, const Path& path) {
         using V = typename F::value_type;
         static_assert(!record::IsNullable<V>, "JSON lists cannot hold empty entries");
         RecordJson array = RecordJson::array();
+        const std::string entryName = record::EntryName<V>(); // the path keeps a view of it
         for (size_t i = 0; i < f.size(); ++i) {
-            Path p{&path, record::EntryName<V>(), static_cast<long>(i)};
+            Path p{&path, entryName, static_cast<long>(i)};
             const V& entry = f[i];
             array.push_back(ToJson(entry, p));
         }
@@ -159,8 +160,9 @@ template <class F> void FromJson(const RecordJson& j, F& f, const Path& path) {
         using V = typename F::value_type;
         if (!j.is_array()) Fail(path, "is not a list");
         F out;
+        const std::string entryName = record::EntryName<V>(); // the path keeps a view of it
         for (size_t i = 0; i < j.size(); ++i) {
-            Path p{&path, record::EntryName<V>(), static_cast<long>(i)};
+            Path p{&path, entryName, static_cast<long>(i)};
             V v{};
             FromJson(j[i], v, p);
             out.push_back(std::move(v));

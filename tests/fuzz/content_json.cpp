@@ -26,6 +26,8 @@ struct Setup {
         engine::Log::SetQuiet(true);
         root = fs::temp_directory_path() / ("tdgame-fuzz-content-" + std::to_string(getpid()));
         for (const char* sub : {"scenes", "templates", "assets/SampleAsset"}) fs::create_directories(root / sub);
+        static fs::path made = root;
+        std::atexit([] { std::error_code ec; fs::remove_all(made, ec); });
         engine::RegisterEngineTypes();
         engine::RegisterSampleTypes();
         engine = std::make_unique<engine::Engine>();

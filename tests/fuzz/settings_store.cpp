@@ -17,8 +17,12 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path dir = [] {
         engine::Log::SetQuiet(true);
-        fs::path d = fs::temp_directory_path() / ("tdgame-fuzz-settings-" + std::to_string(getpid()));
+        // In memory where the system has it: every save syncs the file to disk.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path d = base / ("tdgame-fuzz-settings-" + std::to_string(getpid()));
         fs::create_directories(d);
+        static fs::path made = d;
+        std::atexit([] { std::error_code ec; fs::remove_all(made, ec); });
         return d;
     }();
     for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());

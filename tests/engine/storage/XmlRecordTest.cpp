@@ -270,7 +270,7 @@ TEST(XmlRecord, TextsThatAreNotAValidRecordRaiseRecordError) {
         {"<Loadout><Slots><string>bell&#7;</string></Slots></Loadout>",
          "Loadout/Slots[0]: holds control character 7, which XML cannot carry"},
         {"<Loadout><Id>&#x1;</Id></Loadout>", "Loadout/Id: holds control character 1"},
-        {"<Loadout><MainBadge><name><![CDATA[a\x02b]]></name></MainBadge></Loadout>",
+        {"<Loadout><MainBadge><name><![CDATA[a\x02" "b]]></name></MainBadge></Loadout>",
          "Loadout/MainBadge/name: holds control character 2"},
     };
     for (const Case& c : cases) {
