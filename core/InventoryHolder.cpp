@@ -25,6 +25,13 @@ namespace {
 
 engine::Settings& Store() { return engine::Settings::Current(); }
 
+// Gold and crystals are never negative; a record that says so is unreadable.
+void CheckStoredNumbers(const InventorySerializableItem& r) {
+    if (r.gold < 0) throw engine::RecordError("InventorySerializableItem/gold: " + std::to_string(r.gold) + " is out of range");
+    if (r.crystals < 0)
+        throw engine::RecordError("InventorySerializableItem/crystals: " + std::to_string(r.crystals) + " is out of range");
+}
+
 } // namespace
 
 void InventoryHolder::SetGold(int value) {
@@ -99,11 +106,12 @@ Element* InventoryHolder::Own(std::shared_ptr<Element> element) {
 }
 
 void InventoryHolder::Load() {
-    data_strign = Store().GetString(InventoryKey);
+    data_strign = Store().GetStoredText(InventoryKey);
     if (data_strign.empty()) return;
     InventorySerializableItem read;
     try {
         engine::ReadXmlRecord(data_strign, read);
+        CheckStoredNumbers(read);
     } catch (const std::exception& e) {
         // The player's record must survive: copied aside before any later save writes the key.
         const std::string backup = StoredRecordBackup::KeepAside(InventoryKey, data_strign);
@@ -279,11 +287,12 @@ void InventoryHolder::SetEditorData(int gold, int crystal) {
 }
 
 void InventoryHolder::SetEditorDataS(int gold, int crystal) {
-    const std::string text = Store().GetString(InventoryKey);
+    const std::string text = Store().GetStoredText(InventoryKey);
     InventorySerializableItem record;
     if (!text.empty()) {
         try {
             engine::ReadXmlRecord(text, record);
+            CheckStoredNumbers(record);
         } catch (const std::exception& e) {
             // Never granted over a record that could not be read: it is kept aside first.
             const std::string backup = StoredRecordBackup::KeepAside(InventoryKey, text);

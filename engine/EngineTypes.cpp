@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/EngineLimits.h"
 #include "engine/audio/AudioContentTypes.h"
 #include "engine/nav/NavContentTypes.h"
 #include "engine/object/ObjectTypes.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
     RegisterAudioTypes();
     RegisterNavTypes();
     RegisterUITypes();
+    RegisterEngineLimits();
 }
 
 } // namespace engine

@@ -23,7 +23,7 @@ World::~World() {
     // Orderly teardown: every live object gets its OnDisable and OnDestroy.
     for (auto& s : scenes_) {
         auto roots = s->roots;
-        for (Transform* t : roots) DestroyObjectNow(t->gameObject());
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectNow((*it)->gameObject());
     }
     objects_.clear();
 }
@@ -403,8 +403,10 @@ void World::DestroyObjectNow(GameObject* root) {
     Transform* t = root->transform_;
     if (t->parent_) t->DetachFromParent();
     else {
+        // Searched from the back: a scene unloads its roots last first, so each is found at once.
         auto& roots = root->scene_->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
+        auto found = std::find(roots.rbegin(), roots.rend(), t);
+        if (found != roots.rend()) roots.erase(std::next(found).base());
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
@@ -522,7 +524,8 @@ void World::UnloadScene(Scene* s) {
     if (!s || s == persistent_ || s == assets_) return;
     auto roots = s->roots;
     std::vector<Ref<GameObject>> refs;
-    for (Transform* t : roots) refs.emplace_back(t->gameObject());
+    refs.reserve(roots.size());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) refs.emplace_back((*it)->gameObject());
     for (auto& r : refs)
         if (GameObject* go = r.get()) DestroyObjectNow(go);
     // Objects made by OnDestroy handlers into this scene go with it.
