@@ -62,6 +62,7 @@ LevelAppraisal AppraiseLevel(const LevelAppraisalInput& in, const std::function<
         return out;
     }
     out.layout = emu.towers;
+    for (auto& t : out.layout) t.emulator = nullptr; // the emulation ends with this call
     const int count = static_cast<int>(in.waves.size());
     for (int w = 0; w < count; ++w) {
         const auto* next = w + 1 < count ? &in.waves[w + 1] : nullptr;

@@ -5,12 +5,17 @@
 //       route and walk length to assets/AppriserLevelData/LEVEL.json
 //   tdbalance stats          [--format table|json|csv] [--content DIR]
 //       each basis's damage per second bought by one unit of energy
-//   tdbalance appraise LEVEL [--energy N] [--precision P] [--aoe K] [--format ...] [--content DIR]
+//   tdbalance appraise LEVEL [--energy N] [--waves SCENE] [--precision P] [--aoe K] [--format ...]
+//                            [--content DIR]
 //       places the automatic layout, spreads each wave's energy as upgrades, emulates every
-//       wave and prints its difficulty with how the search ended
+//       wave and prints its difficulty with how the search ended; the start energy is the
+//       level's unless --energy gives one, the waves the level's unless --waves names a scene
 // --log echoes the emulation's log lines, at their levels, to stderr.
 // Exits non-zero with a message naming the problem on bad data or flags.
+#include <unistd.h>
+
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +26,7 @@
 #include "app/GameTypes.h"
 #include "battle/BasicTarget.h"
 #include "core/DataAssetDatabase.h"
+#include "core/DataHolder.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentWriter.h"
 #include "engine/content/EngineTypes.h"
@@ -49,7 +55,8 @@ namespace {
 struct Options {
     std::string command, level, format = "table", content = engine::Content::DefaultRoot();
     float speed = 2, precision = 0.1f, aoe = 0.5f;
-    int energy = 90;
+    int energy = -1; // -1: the level's own start energy
+    std::string waves;   // another scene to take the waves from
     bool log = false;
 };
 
@@ -58,7 +65,7 @@ int Usage(const std::string& why = {}) {
     std::fprintf(stderr,
                  "usage: tdbalance record LEVEL [--speed S] [--content DIR]\n"
                  "       tdbalance stats [--format table|json|csv] [--content DIR]\n"
-                 "       tdbalance appraise LEVEL [--energy N] [--precision P] [--aoe K] [--format table|json|csv]"
+                 "       tdbalance appraise LEVEL [--energy N] [--waves SCENE] [--precision P] [--aoe K] [--format table|json|csv]"
                  " [--content DIR]\n"
                  "       any command: --log shows the emulation's log lines\n");
     return 2;
@@ -80,7 +87,7 @@ bool ParseFloat(const std::string& s, float& out) {
 }
 
 void Progress(const char* what, int done, int all) {
-    if (all <= 0) return;
+    if (all <= 0 || !isatty(fileno(stderr))) return;
     const int width = 30, filled = done * width / all;
     std::fprintf(stderr, "\r%s [%s%s] %d/%d", what, std::string(filled, '#').c_str(),
                  std::string(width - filled, ' ').c_str(), done, all);
@@ -102,7 +109,8 @@ void PrintRows(const std::string& format, const std::vector<std::string>& head,
         for (const auto& r : rows) {
             engine::Json o = engine::Json::object();
             for (size_t i = 0; i < r.size(); ++i) {
-                if (numeric[i]) o[head[i]] = std::stod(r[i]);
+                if (numeric[i] && r[i].find_first_of(".eEn") == std::string::npos) o[head[i]] = std::stoll(r[i]);
+                else if (numeric[i]) o[head[i]] = std::stod(r[i]);
                 else o[head[i]] = r[i];
             }
             out.push_back(o);
@@ -268,16 +276,18 @@ int Record(const Options& o) {
         g.eng.Step(dt);
         if (++step % 25 == 0) Progress("walking", std::min(step, steps), steps);
     }
-    g.eng.Step(dt); // the last leave
     Progress("walking", steps, steps);
     const float endTime = o.speed * (engine::Time::time() - recorder->StartTime);
+    // A route that ends inside a range leaves it at its end: take the unit off the map.
+    unit->transform().SetPosition({1e6f, 0, 1e6f});
+    g.eng.Step(dt);
 
     WaveDiffcultyAppriser::RangeTimes times;
     for (TestTower* t : towers) {
         WaveDiffcultyAppriser::SpotTimes spot;
         for (const auto& [name, list] : t->times) {
             std::vector<float> positions;
-            for (float v : list) positions.push_back(o.speed * (v - recorder->StartTime));
+            for (float v : list) positions.push_back(std::min(endTime, o.speed * (v - recorder->StartTime)));
             spot[name] = positions;
         }
         times.push_back(spot);
@@ -325,8 +335,15 @@ int Appraise(const Options& o) {
     }
     auto loaded = g.eng.System<engine::SceneManager>().LoadSceneNow(o.level);
     if (!loaded.ok()) return Fail("cannot load the level " + o.level + ": " + loaded.message());
+    int startEnergy = o.energy;
+    if (startEnergy < 0) startEnergy = DataHolder::Link ? DataHolder::Link->StartEnergy : 90;
+    if (!o.waves.empty()) {
+        auto other = g.eng.System<engine::SceneManager>().LoadSceneNow(o.waves);
+        if (!other.ok()) return Fail("cannot load the wave scene " + o.waves + ": " + other.message());
+    }
+    const std::string waveScene = o.waves.empty() ? o.level : o.waves;
     auto drivers = engine::FindObjectsOfType<SpawnManager>();
-    if (drivers.empty()) return Fail(o.level + ": the level has no wave driver");
+    if (drivers.empty()) return Fail(waveScene + ": the level has no wave driver");
 
     LevelAppraisalInput in;
     auto timesOpt = level->data.AllTimes();
@@ -336,7 +353,7 @@ int Appraise(const Options& o) {
     in.endTime = level->data.EndTime;
     in.waves = drivers.front()->WaveList;
     in.bases = bases;
-    in.startEnergy = o.energy;
+    in.startEnergy = startEnergy;
     in.precision = o.precision;
     in.aoeCoefficient = o.aoe;
     const LevelAppraisal a = AppraiseLevel(in, [](int done, int all) { Progress("waves", done, all); });
@@ -377,6 +394,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
         const std::string& v = args[++i];
         if (a == "--content") o.content = v;
+        else if (a == "--waves") o.waves = v;
         else if (a == "--format") {
             if (v != "table" && v != "json" && v != "csv") return Usage("--format is table, json or csv");
             o.format = v;

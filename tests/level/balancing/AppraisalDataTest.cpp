@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/Content.h"
 #include "engine/util/Log.h"
 #include "level/balancing/WaveDiffcultyAppriser.h"
+#include "support/EngineFixture.h"
 
 using game::WaveDiffcultyAppriser;
 using Data = WaveDiffcultyAppriser::LevelDiffcultyData;
@@ -98,4 +100,24 @@ TEST(AppraisalData, ValidationNamesEveryOffendingEntry) {
     // Calculate stays inside the arrays it has.
     d.Calculate();
     EXPECT_EQ(d.WaveHPS.size(), 2u);
+}
+
+namespace {
+class RecordedLevelTest : public testing_support::EngineFixture {};
+} // namespace
+
+// The recording tdbalance wrote for the building test level reads back whole.
+TEST_F(RecordedLevelTest, RecordedTestLevelLoadsAndIsValid) {
+    engine::Content& content = engine.System<engine::Content>();
+    if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
+    auto* level = content.LoadAsset<game::AppriserLevelData>("TestLevelBuild");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->data.Validate().empty());
+    auto times = level->data.AllTimes();
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->size(), 12u); // one entry per build spot of the level
+    for (const auto& spot : *times)
+        for (const auto& [name, list] : spot) EXPECT_EQ(list.size() % 2, 0u) << name;
+    EXPECT_GT(level->data.EndTime, 0);
+    EXPECT_TRUE(level->data.MapedPositions());
 }
