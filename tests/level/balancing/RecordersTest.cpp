@@ -2,6 +2,10 @@
 
 #include "battle/BasicTarget.h"
 #include "core/Basis.h"
+#include "engine/content/Content.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshTypes.h"
+#include "engine/object/SceneManager.h"
 #include "engine/physics/SphereCollider.h"
 #include "level/balancing/TestTower.h"
 #include "level/balancing/UnitForTesting.h"
@@ -96,4 +100,32 @@ TEST_F(RecordersTest, RouteSamplesAreKeyedByPathPosition) {
     }
     // The first sample comes after more than 6 x precision seconds.
     EXPECT_GT(UnitForTesting::MapedPositions.begin()->first, 2 * 0.6f);
+}
+
+namespace {
+class DistanceTest : public testing_support::EngineFixture {};
+} // namespace
+
+TEST_F(DistanceTest, AStraightStretchOfTheRouteMeasuresItsStraightLength) {
+    engine::Content& content = engine.System<engine::Content>();
+    if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
+    auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelBuild");
+    ASSERT_TRUE(r.ok()) << r.message();
+    // Both points on the mesh surface, so the measure is the walk alone.
+    engine::NavMeshHit a, b;
+    ASSERT_TRUE(engine::NavMesh::SamplePosition({-6, 0, 6}, a, 1, engine::NavMesh::AllAreas));
+    ASSERT_TRUE(engine::NavMesh::SamplePosition({-2, 0, 6}, b, 1, engine::NavMesh::AllAreas));
+    auto* from = Make("From");
+    from->transform().SetPosition(a.position);
+    auto* to = Make("To");
+    to->transform().SetPosition(b.position);
+    auto* meter = Make("Meter")->AddComponent<DistanceCalculator>();
+    meter->Distance = -1;
+    Step(1, 0.02f);
+    EXPECT_FLOAT_EQ(meter->Distance, -1); // no points yet: kept
+    meter->StartPoint = from;
+    meter->EndPoint = to;
+    Step(1, 0.02f);
+    EXPECT_NEAR(meter->Distance, engine::Vector3::Distance(a.position, b.position), 1e-3);
+    EXPECT_NEAR(meter->Distance, 4, 0.05);
 }
