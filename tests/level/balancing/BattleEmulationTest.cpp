@@ -229,3 +229,27 @@ TEST(BattleEmulationSearch, FirstPassInsideTheWindowNeedsNoSearch) {
     EXPECT_FLOAT_EQ(r.difficulty, 1000 / (1000 - left));
     EXPECT_FALSE(log.Contains("1: ")); // no next wave: no health at the next wave's time
 }
+
+TEST(BattleEmulationStep, UnitsOffTheMapAreNeverSplashed) {
+    auto k = Kind(10);
+    BattleEmulation emu;
+    emu.InitLevel({}, 5, Straight(5));
+    auto w = Wave({k.get()}, {3}, 1);
+    ASSERT_TRUE(emu.InitWave(&w, nullptr));
+    // Front at 1 (on the map), then 0 (on the map) and -1 (waiting behind the start).
+    emu.DoIteration(1, 1);
+    emu.towers.push_back(Tower(4, {0.5f, 2}, 1e30f));
+    emu.DoIteration(1, 0);
+    EXPECT_FLOAT_EQ(emu.MyUnits()[0].HP, 6);
+    EXPECT_FLOAT_EQ(emu.MyUnits()[1].HP, 6);
+    EXPECT_FLOAT_EQ(emu.MyUnits()[2].HP, 10);
+    // A unit in range beyond the last recorded key is off the map too: it splashes no one.
+    // (Two points off the map are at the same far-away point: distance 0.)
+    emu.MyUnits()[0].universalTimePos = 6;
+    emu.MyUnits()[1].universalTimePos = 5;
+    emu.towers[0].Range = {5.5f, 7};
+    emu.DoIteration(1, 0);
+    EXPECT_FLOAT_EQ(emu.MyUnits()[0].HP, 2);
+    EXPECT_FLOAT_EQ(emu.MyUnits()[1].HP, 6);
+    EXPECT_FLOAT_EQ(emu.MyUnits()[2].HP, 10);
+}
