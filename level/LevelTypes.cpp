@@ -35,6 +35,9 @@
 #include "level/VisualTowerForButtons.h"
 #include "level/UnitPoolSpawner.h"
 #include "level/Watcher.h"
+#include "level/balancing/TestTower.h"
+#include "level/balancing/UnitForTesting.h"
+#include "level/balancing/WaveDiffcultyAppriser.h"
 #include "level/WaveHpBar.h"
 #include "core/Element.h"
 #include "core/UnitStats.h"
@@ -67,6 +70,13 @@ void RegisterLevelTypes() {
     RegisterComponent<CoreView>("CoreView");
     RegisterComponent<SoulAI>("SoulAI");
     RegisterComponent<SpawnManager>("SpawnManager");
+    // Balancing data, read and written by tdbalance.
+    engine::RegisterAsset<WaveDiffcultyAppriser>("WaveDiffcultyAppriser");
+    engine::RegisterAsset<AppriserLevelData>("AppriserLevelData");
+    RegisterComponent<TestTower>("TestTower");
+    RegisterComponent<ViewRelayForTestTower>("ViewRelayForTestTower");
+    RegisterComponent<UnitForTesting>("UnitForTesting");
+    RegisterComponent<DistanceCalculator>("DistanceCalculator");
 
     // The battle screens and the skill, with the methods their buttons call.
     using engine::UIActions;
