@@ -29,7 +29,7 @@
 #include "core/DataHolder.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentWriter.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/content/Json.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
