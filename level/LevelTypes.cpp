@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/BattlePresenter.h"
+#include "level/BattleScreenStandIn.h"
 #include "level/CheckCalculetePath.h"
 #include "level/CorePresenter.h"
 #include "level/CoreView.h"
@@ -8,6 +9,7 @@
 #include "level/DoubleDamage.h"
 #include "level/DropArea.h"
 #include "level/DropZonesController.h"
+#include "level/EnemyWatcher.h"
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
 #include "level/EndGamePresenter.h"
@@ -21,6 +23,7 @@
 #include "level/SpawnManager.h"
 #include "level/SpawnerUnitActivator.h"
 #include "level/TeleportSwitcher.h"
+#include "level/TestLevelTowerPreset.h"
 #include "level/TouchCamera.h"
 #include "level/TowerHelper.h"
 #include "level/TowerClick.h"
@@ -94,6 +97,9 @@ void RegisterLevelTypes() {
     RegisterComponent<TowerManagerView>("TowerManagerView");
     engine::UIActions::Register<TowerManager>("LevelUpClick", &TowerManager::LevelUpClick);
     engine::UIActions::Register<TowerManager>("SellClick", &TowerManager::SellClick);
+    RegisterComponent<EnemyWatcher>("EnemyWatcher");
+    RegisterComponent<BattleScreenStandIn>("BattleScreenStandIn");
+    RegisterComponent<TestLevelTowerPreset>("TestLevelTowerPreset");
 }
 
 } // namespace game
