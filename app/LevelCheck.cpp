@@ -17,6 +17,7 @@
 #include "engine/object/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "level/CoreView.h"
+#include "level/EnemyWatcher.h"
 #include "level/PathPoint.h"
 #include "level/SpawnManager.h"
 #include "level/SpawnerUnitActivator.h"
@@ -169,13 +170,14 @@ private:
             }
         }
         if (best > kPoolReach) Problem("UnitsPool", "transform.localPosition", "farther than 3 from the walkable ground");
-        GameObject* exit = Find("PointOfPath_upSpawn");
-        auto* zone = exit ? exit->GetComponent<engine::BoxCollider>() : nullptr;
+        std::vector<EnemyWatcher*> exits = All<EnemyWatcher>();
+        auto* zone = exits.empty() ? nullptr : exits[0]->gameObject()->GetComponent<engine::BoxCollider>();
         if (!zone) {
-            Problem("PointOfPath_upSpawn", "", "a battle level needs its exit zone with a BoxCollider");
+            Problem("ExitZone", "", "a battle level needs its exit zone: an EnemyWatcher with a BoxCollider");
             return;
         }
-        if (!WorldRect(*zone).Contains(p)) Problem("UnitsPool", "transform.localPosition", "outside the exit zone 'PointOfPath_upSpawn'");
+        if (!WorldRect(*zone).Contains(p))
+            Problem("UnitsPool", "transform.localPosition", "outside the exit zone '" + PathOf(*zone->gameObject()) + "'");
     }
 
     // Every route of the walk graph from the start to the core and from the core to the exit enters the activator zone.

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "app/LevelCheck.h"
-#include "core/Mission.h"
 #include "engine/content/Content.h"
 #include "engine/content/Json.h"
 #include "support/EngineFixture.h"
@@ -23,20 +22,21 @@ protected:
     engine::Content& content() { return engine.System<engine::Content>(); }
 };
 
-TEST_F(LevelCheckTest, EveryMissionsLevelIsABattleLevelAndPassesTheCheck) {
+TEST_F(LevelCheckTest, EveryShippedLevelIsABattleLevelAndPassesTheCheck) {
     content().SetRoot(TD_CONTENT_DIR);
     int levels = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(TD_CONTENT_DIR) / "assets" / "Mission")) {
-        auto* m = content().LoadAsset<game::Mission>(e.path().stem().string());
-        ASSERT_NE(m, nullptr) << e.path();
+    for (const auto& e : fs::directory_iterator(fs::path(TD_CONTENT_DIR) / "scenes")) {
+        const std::string name = e.path().stem().string();
         Json doc;
         std::vector<std::string> problems;
-        if (!content().ReadScene(m->LevelName, doc, problems)) continue; // levels still to come
-        EXPECT_TRUE(game::IsBattleLevel(doc)) << m->LevelName;
-        EXPECT_EQ(game::CheckLevel(content(), m->LevelName), std::vector<std::string>{}) << m->LevelName;
+        ASSERT_TRUE(content().ReadScene(name, doc, problems)) << name;
+        const bool shipped = name.rfind("Level", 0) == 0 || name == "Infinity";
+        EXPECT_EQ(game::IsBattleLevel(doc), shipped) << name;
+        if (!shipped) continue;
+        EXPECT_EQ(game::CheckLevel(content(), name), std::vector<std::string>{}) << name;
         ++levels;
     }
-    EXPECT_GE(levels, 3);
+    EXPECT_EQ(levels, 11);
 }
 
 TEST_F(LevelCheckTest, OtherScenesAreNotCheckedAsLevels) {
@@ -106,13 +106,20 @@ TEST_F(DamagedLevelTest, EachDamageGivesItsMessage) {
          },
          {": object 'MainPathPoint/A', field 'PathPoint.listMovePoints[1]': links 'Stray', which is not under "
           "\"MainPathPoint\""}},
+        {"no exit zone",
+         [](DamagedLevelTest& t) {
+             auto& objs = t.level["objects"];
+             for (size_t i = 0; i < objs.size(); ++i)
+                 if (objs[i]["name"] == "ExitZone") objs.erase(i);
+         },
+         {": object 'ExitZone': a battle level needs its exit zone: an EnemyWatcher with a BoxCollider"}},
         {"the pool off the ground",
          [](DamagedLevelTest& t) { t.Object("UnitsPool")["transform"]["localPosition"] = {-14, 0, -1}; },
          {": object 'UnitsPool', field 'transform.localPosition': farther than 3 from the walkable ground",
-          ": object 'UnitsPool', field 'transform.localPosition': outside the exit zone 'PointOfPath_upSpawn'"}},
+          ": object 'UnitsPool', field 'transform.localPosition': outside the exit zone 'ExitZone'"}},
         {"the pool beside the exit zone",
          [](DamagedLevelTest& t) { t.Object("UnitsPool")["transform"]["localPosition"] = {-11, 0, 4}; },
-         {": object 'UnitsPool', field 'transform.localPosition': outside the exit zone 'PointOfPath_upSpawn'"}},
+         {": object 'UnitsPool', field 'transform.localPosition': outside the exit zone 'ExitZone'"}},
         {"an activator zone off the route",
          [](DamagedLevelTest& t) {
              t.Object("Activator")["transform"]["localPosition"] = {8, 0, 6};

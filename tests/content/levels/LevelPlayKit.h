@@ -1,7 +1,7 @@
 #pragma once
 // A battle level played headless as the player plays it: taps on the spots, the
-// cards and the tower panel's buttons, at set game times, until the last wave is
-// over or the core has lost every soul.
+// cards and the tower panel's buttons, at set game times, until the battle's
+// watcher announces its end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UITestDriver.h"
+#include "core/GameEvents.h"
+#include "core/Messenger.h"
 #include "level/CorePresenter.h"
 #include "level/DropArea.h"
 #include "level/EnergyGenerator.h"
@@ -32,12 +34,16 @@ struct Move {
 };
 
 struct Outcome {
+    // The battle's result as its watcher announced it: souls kept of the soul count.
+    bool ended = false;
+    int soulsKept = -1;
     bool allWavesSent = false;
     int enemiesLeft = 0;
     int souls = 0;
     int maxSouls = 0;
     float seconds = 0;
     std::vector<std::string> failedMoves;
+    std::vector<std::string> left; // the enemy units still on the field, where they are
 };
 
 class LevelPlayKit : public testing_support::EngineFixture {
@@ -56,23 +62,25 @@ protected:
         core = engine::GameObject::Find("/Core")->GetComponent<game::CorePresenter>();
         ASSERT_NE(waves, nullptr);
         ASSERT_NE(core, nullptr);
+        game::Messenger<int, int>::AddListener(game::GameEvents::EndGameEvent, {this, &LevelPlayKit::OnEnd});
+        listening_ = true;
         // The level's start runs on the first frame; the panels hide themselves during the next ones.
         StepSeconds(0.5f);
     }
 
-    // Enemy units on the field. A carrier that has reached the exit with its soul has escaped:
-    // it no longer counts.
+    void TearDown() override {
+        if (listening_) game::Messenger<int, int>::RemoveListener(game::GameEvents::EndGameEvent, {this, &LevelPlayKit::OnEnd});
+    }
+    void OnEnd(int /*maxSoul*/, int kept) {
+        ended_ = true;
+        kept_ = kept;
+    }
+
     int EnemiesAlive() const {
-        const engine::Vector3 exit = engine::GameObject::Find("/PointOfPath_upSpawn")->transform().position();
         int n = 0;
         engine::World::Current().ForEachObject(
             [&](engine::GameObject& go) {
-                auto* u = go.GetComponent<game::UnitBase>();
-                if (!u) return;
-                engine::Vector3 d = go.transform().position() - exit;
-                d.y = 0;
-                if (u->HaveSoul() && d.magnitude() < 2.0f) return;
-                ++n;
+                if (go.GetComponent<game::UnitBase>()) ++n;
             },
             false);
         return n;
@@ -100,10 +108,19 @@ protected:
             Step(1, dt);
             t += dt;
             out.allWavesSent = waves->waveIndex >= waves->WaveCount();
-            if (core->Soul() == 0) break;
-            if (next >= moves.size() && out.allWavesSent && EnemiesAlive() == 0) break;
+            if (ended_) break;
         }
+        out.ended = ended_;
+        out.soulsKept = kept_;
         out.enemiesLeft = EnemiesAlive();
+        engine::World::Current().ForEachObject(
+            [&](engine::GameObject& go) {
+                if (go.GetComponent<game::UnitBase>()) {
+                    const engine::Vector3 p = go.transform().position();
+                    out.left.push_back(go.name + " at " + std::to_string(p.x) + "," + std::to_string(p.z));
+                }
+            },
+            false);
         out.souls = core->Soul();
         out.seconds = t;
         return out;
@@ -162,6 +179,9 @@ protected:
     }
 
     engine::UITestDriver driver{engine};
+    bool listening_ = false;
+    bool ended_ = false;
+    int kept_ = -1;
     game::SpawnManager* waves = nullptr;
     game::CorePresenter* core = nullptr;
 };
