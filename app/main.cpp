@@ -13,7 +13,9 @@
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "core/DeveloperTools.h"
+#include "app/LevelCheck.h"
 #include "engine/EngineTypes.h"
+#include "engine/content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentLocation.h"
 #include "engine/loop/Engine.h"
@@ -124,6 +126,12 @@ int main(int argc, char** argv) {
     engine::SdlRenderBackend* window = wantWindow ? OpenWindow(eng) : nullptr;
     eng.System<engine::UIInput>(); // taps on world objects are routed even without a UI
     const std::string scene = opt.scene.empty() ? kStartScene : opt.scene;
+    // A battle level with a broken invariant would run into it mid-battle: refuse it up front.
+    if (auto problems = game::CheckLevel(eng.System<engine::Content>(), scene); !problems.empty()) {
+        std::fprintf(stderr, "tdgame: scene '%s' could not be loaded\n", scene.c_str());
+        for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        return 1;
+    }
     engine::SceneLoadResult loaded = eng.System<engine::SceneManager>().LoadSceneNow(scene);
     if (!loaded.ok()) {
         std::fprintf(stderr, "tdgame: scene '%s' could not be loaded\n%s\n", scene.c_str(), loaded.message().c_str());

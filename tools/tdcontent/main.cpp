@@ -17,7 +17,10 @@
 #include "engine/services/BuildSettings.h"
 #include "engine/ui/UIAtlas.h"
 #include "app/GameTypes.h"
+#include "app/LevelCheck.h"
+#include "core/Mission.h"
 #include "engine/EngineTypes.h"
+#include "engine/content/ReadContext.h"
 #include "engine/content/SampleTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/text/Localization.h"
@@ -155,7 +158,19 @@ int main(int argc, char** argv) {
     for (const auto& type : Subfolders(base / "assets"))
         for (const auto& name : JsonFiles(base / "assets" / type, false)) report.Add(content.CheckAsset(type, name));
     for (const auto& path : JsonFiles(base / "templates", true)) report.Add(content.CheckTemplate(path));
-    for (const auto& name : JsonFiles(base / "scenes", false)) report.Add(content.CheckScene(name));
+    for (const auto& name : JsonFiles(base / "scenes", false)) {
+        report.Add(content.CheckScene(name));
+        report.Add(game::CheckLevel(content, name));
+    }
+    // Every mission names the battle scene it opens.
+    for (const auto& name : JsonFiles(base / "assets" / "Mission", false)) {
+        std::vector<std::string> none;
+        auto* m = dynamic_cast<game::Mission*>(content.LoadAsset("Mission", name, none));
+        std::error_code ec;
+        if (m && !fs::is_regular_file(content.ScenePath(m->LevelName), ec))
+            report.Add({engine::FormatProblem(content.AssetPath("Mission", name), "", "LevelName",
+                                              "no scene '" + m->LevelName + "'")});
+    }
     for (const auto& lang : JsonFiles(base / "localisation", false))
         report.Add(engine::Localization::CheckFile((base / "localisation" / (lang + ".json")).string()));
     for (const auto& name : JsonFiles(base / "config", true)) report.Add(CheckConfig(base / "config" / (name + ".json")));

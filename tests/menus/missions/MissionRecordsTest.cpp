@@ -14,13 +14,15 @@ using namespace game;
 
 namespace {
 
-// The registry of the test content holds missions 1 and 2 (both on the test battle level);
-// the fixture adds 3 to 5.
+// The fixture keeps the registry's missions 1 and 2 (both on the test battle level) and adds
+// 3 to 5 of its own; the registry's full list comes back afterwards.
 class MissionRecords : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         db = DataAssetDatabase::Link();
         ASSERT_NE(db, nullptr);
+        shipped = db->MyMissions;
+        db->MyMissions.resize(2);
         for (int level = 3; level <= 5; ++level) {
             auto m = std::make_unique<Mission>();
             m->LevelName = "Level" + std::to_string(level);
@@ -30,7 +32,7 @@ protected:
         }
     }
     void TearDown() override {
-        db->MyMissions.resize(2);
+        db->MyMissions = shipped;
         MissionManager::Link.Reset();
     }
     void Store(int level, int stars, int hardStars = 0) {
@@ -46,6 +48,7 @@ protected:
 
     DataAssetDatabase* db = nullptr;
     std::vector<std::unique_ptr<Mission>> extra;
+    std::vector<Mission*> shipped;
 };
 
 TEST_F(MissionRecords, RecordIsStoredAsXmlWithOneElementPerFieldInOrder) {

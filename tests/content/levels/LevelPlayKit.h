@@ -1,0 +1,189 @@
+#pragma once
+// A battle level played headless as the player plays it: taps on the spots, the
+// cards and the tower panel's buttons, at set game times, until the battle's
+// watcher announces its end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/TowerBase.h"
+#include "battle/UnitBase.h"
+#include "engine/content/Content.h"
+#include "engine/object/SceneManager.h"
+#include "engine/text/Localization.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIInput.h"
+#include "engine/ui/UITestDriver.h"
+#include "core/GameEvents.h"
+#include "core/Messenger.h"
+#include "level/CorePresenter.h"
+#include "level/DropArea.h"
+#include "level/EnergyGenerator.h"
+#include "level/SpawnManager.h"
+#include "support/EngineFixture.h"
+
+namespace level_play {
+
+// One step of a layout: at `at` game seconds, build card `card` on `spot`, level its tower up, or sell it.
+struct Move {
+    enum Kind { Build, Up, Sell } kind;
+    float at;
+    std::string spot;
+    int card = 0;
+};
+
+struct Outcome {
+    // The battle's result as its watcher announced it: souls kept of the soul count.
+    bool ended = false;
+    int soulsKept = -1;
+    bool allWavesSent = false;
+    int enemiesLeft = 0;
+    int souls = 0;
+    int maxSouls = 0;
+    float seconds = 0;
+    std::vector<std::string> failedMoves;
+    std::vector<std::string> left; // the enemy units still on the field, where they are
+};
+
+class LevelPlayKit : public testing_support::EngineFixture {
+protected:
+    static constexpr const char* kPanel = "Battle/BattleScreen/BuildPanel";
+    static constexpr const char* kTowerPanel = "Battle/BattleScreen/TowerPanel";
+
+    void Load(const std::string& scene) {
+        engine::Content& content = engine.System<engine::Content>();
+        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
+        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
+        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
+        auto r = engine.System<engine::SceneManager>().LoadSceneNow(scene);
+        ASSERT_TRUE(r.ok()) << r.message();
+        waves = engine::GameObject::Find("/Waves")->GetComponent<game::SpawnManager>();
+        core = engine::GameObject::Find("/Core")->GetComponent<game::CorePresenter>();
+        ASSERT_NE(waves, nullptr);
+        ASSERT_NE(core, nullptr);
+        game::Messenger<int, int>::AddListener(game::GameEvents::EndGameEvent, {this, &LevelPlayKit::OnEnd});
+        listening_ = true;
+        // The level's start runs on the first frame; the panels hide themselves during the next ones.
+        StepSeconds(0.5f);
+    }
+
+    void TearDown() override {
+        if (listening_) game::Messenger<int, int>::RemoveListener(game::GameEvents::EndGameEvent, {this, &LevelPlayKit::OnEnd});
+    }
+    void OnEnd(int /*maxSoul*/, int kept) {
+        ended_ = true;
+        kept_ = kept;
+    }
+
+    int EnemiesAlive() const {
+        int n = 0;
+        engine::World::Current().ForEachObject(
+            [&](engine::GameObject& go) {
+                if (go.GetComponent<game::UnitBase>()) ++n;
+            },
+            false);
+        return n;
+    }
+
+    game::TowerBase* TowerOn(const std::string& spot) const {
+        auto* area = driver.FindObject("DropAreas/" + spot)->GetComponent<game::DropArea>();
+        for (engine::Transform* child : driver.FindObject("UnitsMap")->transform().children())
+            if (auto* t = child->gameObject()->GetComponent<game::TowerBase>();
+                t && child->gameObject()->activeSelf() && t->DropAreaPosition.get() == area)
+                return t;
+        return nullptr;
+    }
+
+    // Plays the moves at their times, then on until the waves are over and the field is clear,
+    // or the core is empty, or `limit` game seconds have passed.
+    Outcome Play(std::vector<Move> moves, float limit) {
+        Outcome out;
+        out.maxSouls = core->Soul();
+        float t = 0;
+        size_t next = 0;
+        const float dt = kFrame;
+        while (t < limit) {
+            while (next < moves.size() && moves[next].at <= t) Do(moves[next++], out);
+            Step(1, dt);
+            t += dt;
+            out.allWavesSent = waves->waveIndex >= waves->WaveCount();
+            if (ended_) break;
+        }
+        out.ended = ended_;
+        out.soulsKept = kept_;
+        out.enemiesLeft = EnemiesAlive();
+        engine::World::Current().ForEachObject(
+            [&](engine::GameObject& go) {
+                if (go.GetComponent<game::UnitBase>()) {
+                    const engine::Vector3 p = go.transform().position();
+                    out.left.push_back(go.name + " at " + std::to_string(p.x) + "," + std::to_string(p.z));
+                }
+            },
+            false);
+        out.souls = core->Soul();
+        out.seconds = t;
+        return out;
+    }
+
+    void Tap(const std::string& path, Outcome& out, const std::string& what) {
+        if (!driver.Click(path)) out.failedMoves.push_back(what + ": no tap on " + path);
+        Step();
+    }
+
+    void Do(const Move& m, Outcome& out) {
+        const std::string what = m.spot + "@" + std::to_string(static_cast<int>(m.at));
+        switch (m.kind) {
+        case Move::Build:
+            Tap("DropAreas/" + m.spot, out, what);
+            StepSeconds(0.4f);
+            Tap(std::string(kPanel) + "/TowersPack/Card" + std::to_string(m.card), out, what);
+            StepSeconds(0.4f);
+            if (!TowerOn(m.spot)) out.failedMoves.push_back(what + ": nothing built");
+            break;
+        case Move::Up:
+        case Move::Sell: {
+            // The panel opens on a tap on a tower whose build-up is over.
+            game::TowerBase* tower = TowerOn(m.spot);
+            if (!tower) {
+                out.failedMoves.push_back(what + ": no tower");
+                break;
+            }
+            const int level = tower->MyLevel;
+            game::EnergyGenerator* bank = game::EnergyGenerator::Link.get();
+            const float before = bank ? bank->_energy : 0;
+            // Towers share their name: tap the tower's place on the screen.
+            if (engine::Camera* cam = engine::Camera::main()) {
+                const engine::Vector3 sp = cam->WorldToScreenPoint(tower->transform()->position());
+                driver.ClickAt({sp.x, sp.y});
+            }
+            Step();
+            StepSeconds(0.4f);
+            Tap(std::string(kTowerPanel) + (m.kind == Move::Up ? "/Upgrade/Button" : "/Sell/Button"), out, what);
+            StepSeconds(0.4f);
+            if (m.kind == Move::Up && tower->MyLevel != level + 1)
+                out.failedMoves.push_back(what + ": not levelled with " + std::to_string(before) + " energy, cost " +
+                                          std::to_string(tower->LevelUpCost));
+            // A sale pays at once; the tower itself stays on its spot for a while.
+            if (m.kind == Move::Sell && !(bank && bank->_energy > before)) out.failedMoves.push_back(what + ": not sold");
+            break;
+        }
+        }
+    }
+
+    static std::string PathOf(const engine::GameObject* go) {
+        std::string path = go->name;
+        for (const engine::Transform* t = go->transform().parent(); t; t = t->parent())
+            path = t->gameObject()->name + "/" + path;
+        return path;
+    }
+
+    engine::UITestDriver driver{engine};
+    bool listening_ = false;
+    bool ended_ = false;
+    int kept_ = -1;
+    game::SpawnManager* waves = nullptr;
+    game::CorePresenter* core = nullptr;
+};
+
+} // namespace level_play
