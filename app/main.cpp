@@ -22,6 +22,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Settings.h"
+#include "engine/text/TextStartup.h"
 #include "engine/object/SceneManager.h"
 #include "engine/ui/UIInput.h"
 #include "engine/util/Log.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tdgame: cannot open the stored settings: %s\n", e.what());
         return 1;
     }
+    // Numbers in the environment's culture and the player's language before any screen shows a text.
+    engine::StartText(settings->GetString("current_language"));
     const bool wantWindow = !opt.headless && HasDisplay();
     auto services = engine::Services::MakeLocal(*settings, engine::BuildSettings::Load(engine::BuildSettings::DefaultFile()),
                                                 /*headless=*/!wantWindow);

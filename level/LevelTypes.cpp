@@ -4,6 +4,7 @@
 #include "level/BlockingPlatform.h"
 #include "level/BridgePathBlocker.h"
 #include "level/BridgePathBlockerVisual.h"
+#include "level/BattleScreenStandIn.h"
 #include "level/CheckCalculetePath.h"
 #include "level/CorePresenter.h"
 #include "level/CoreView.h"
@@ -11,6 +12,7 @@
 #include "level/DoubleDamage.h"
 #include "level/DropArea.h"
 #include "level/DropZonesController.h"
+#include "level/EnemyWatcher.h"
 #include "level/EnergyGenerator.h"
 #include "level/EnergyGeneratorView.h"
 #include "level/EndGamePresenter.h"
@@ -28,6 +30,7 @@
 #include "level/SpeedBlock.h"
 #include "level/StealthBrige.h"
 #include "level/TeleportSwitcher.h"
+#include "level/TestLevelTowerPreset.h"
 #include "level/TouchCamera.h"
 #include "level/TowerHelper.h"
 #include "level/TowerClick.h"
@@ -113,6 +116,9 @@ void RegisterLevelTypes() {
     RegisterComponent<PathBlocker>("PathBlocker");
     UIActions::Register<PathBlocker>("OnButtonClick", &PathBlocker::OnButtonClick);
     RegisterComponent<SpeedBlock>("SpeedBlock");
+    RegisterComponent<EnemyWatcher>("EnemyWatcher");
+    RegisterComponent<BattleScreenStandIn>("BattleScreenStandIn");
+    RegisterComponent<TestLevelTowerPreset>("TestLevelTowerPreset");
 }
 
 } // namespace game

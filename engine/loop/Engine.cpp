@@ -50,6 +50,8 @@ void Engine::Step(float realDelta) {
     t.realtimeSinceStartup += realDelta;
     float scaled = std::min(realDelta * std::max(t.timeScale, 0.0f), t.maximumDeltaTime);
     t.frameDeltaTime = scaled;
+    // The first frame sets the smoothed time; later ones move it a fifth of the way.
+    t.smoothDeltaTime = t.frameCount == 1 ? scaled : t.smoothDeltaTime + (scaled - t.smoothDeltaTime) * 0.2f;
     t.frameTime += scaled;
     t.deltaTime = scaled;
     t.time = t.frameTime;

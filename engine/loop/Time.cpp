@@ -11,6 +11,7 @@ float Time::time() { return static_cast<float>(T().time); }
 double Time::timeAsDouble() { return T().time; }
 float Time::deltaTime() { return T().deltaTime; }
 float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
+float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup); }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }

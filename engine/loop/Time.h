@@ -12,6 +12,7 @@ struct TimeState {
     double realtimeSinceStartup = 0.0;
     float deltaTime = 0.0f;     // fixedDeltaTime inside a fixed step
     float frameDeltaTime = 0.0f;
+    float smoothDeltaTime = 0.0f; // the frame's scaled delta, smoothed over the last frames
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1.0f;
@@ -28,6 +29,8 @@ public:
     static double timeAsDouble();
     static float deltaTime();
     static float unscaledDeltaTime();
+    // The scaled frame delta smoothed over recent frames (steady motion over uneven frames).
+    static float smoothDeltaTime();
     static float unscaledTime();
     static float realtimeSinceStartup();
     static float fixedDeltaTime();

@@ -26,4 +26,9 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     return c;
 }
 
+void GameObject::SetLayerRecursively(int newLayer) {
+    layer = newLayer;
+    for (Transform* child : transform_->children()) child->gameObject()->SetLayerRecursively(newLayer);
+}
+
 } // namespace engine

@@ -28,6 +28,8 @@ public:
     int layer = 0;
     std::string tag = "Untagged";
     bool CompareTag(const std::string& t) const { return tag == t; }
+    // Puts this object and every object below it, inactive ones included, on `layer`.
+    void SetLayerRecursively(int newLayer);
 
     Transform& transform() const { return *transform_; }
     bool activeSelf() const { return activeSelf_; }

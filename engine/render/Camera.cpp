@@ -19,6 +19,22 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return out;
+    if (RenderSystem* rs = e->FindSystem<RenderSystem>())
+        for (Camera* c : rs->cameras)
+            if (c->isActiveAndEnabled() && !c->IsPendingDestroy()) out.push_back(c);
+    return out;
+}
+
+Camera* Camera::ForLayer(int layer) {
+    for (Camera* c : allCameras())
+        if (c->SeesLayer(layer)) return c;
+    return nullptr;
+}
+
 int Camera::pixelWidth() const { return RenderSystem::Of(*this).screenWidth(); }
 
 int Camera::pixelHeight() const { return RenderSystem::Of(*this).screenHeight(); }

@@ -39,6 +39,13 @@ private:
     std::vector<T*> items_;
 };
 
+// One camera's part of a frame.
+struct CameraPass {
+    Camera* camera = nullptr;
+    bool clear = false;  // the first pass clears the screen with its camera's background
+    bool overUI = false; // drawn after the UI (the camera looks at the UI layer)
+};
+
 class RenderSystem : public EngineSystem {
 public:
     explicit RenderSystem(Engine& engine);
@@ -56,6 +63,11 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+
+    // The enabled cameras as a frame draws them: those that do not look at the UI layer in
+    // increasing depth, then those that do, in increasing depth (equal depths in the order
+    // they were enabled).
+    std::vector<CameraPass> CameraPasses() const;
 
     // Seeds for the particle systems' own generators, in the order they first emit.
     uint32_t NextParticleSeed() { return (0x9E3779B9u ^ (++particleSeeds_ * 2654435761u)) | 1u; }

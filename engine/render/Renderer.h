@@ -10,6 +10,12 @@ namespace engine {
 
 class Renderer : public Component {
 public:
+    // Drawn over every renderer of a lower order, whatever their distances (overlays).
+    int sortingOrder = 0;
+    // World units this renderer is taken as nearer the camera when sorted by distance, so
+    // that what lies flat on the ground (build spots, marks) is not cut by the ground.
+    float depthBias = 0.0f;
+
     // The material as assigned, shared with every other holder; may be none.
     const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterial_ = std::move(material); }
@@ -22,7 +28,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    template <class V> void Fields(V& v) { v("sharedMaterial", sharedMaterial_); }
+    template <class V> void Fields(V& v) {
+        v("sharedMaterial", sharedMaterial_);
+        v("sortingOrder", sortingOrder);
+        v("depthBias", depthBias);
+    }
 
 private:
     std::shared_ptr<Material> sharedMaterial_;

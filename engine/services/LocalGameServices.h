@@ -1,8 +1,11 @@
 #pragma once
 // Game services kept on this machine, in the stored settings: sign-in always
 // succeeds, progress and best scores are stored under "gameservices/..." keys
-// and flushed at once, and the screens are log lines. Callbacks run before
-// the call returns.
+// and flushed at once, and the screens are log lines. As a real client's
+// would, results arrive later on the main thread: a call's callback runs at
+// the start of the next frame of the engine current at the call (at once
+// when no engine runs, as in tools); what the call stores is stored at once.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ public:
     static std::string LeaderboardKey(const std::string& id) { return "gameservices/leaderboard/" + id; }
 
 private:
+    // Runs `call` on the next frame of the current engine, or now without one.
+    static void Answer(std::function<void()> call);
+
     Settings& settings_;
     std::vector<std::string> achievementIds_;
     std::vector<std::string> leaderboardIds_;

@@ -1,5 +1,7 @@
 #include "engine/text/Localization.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -59,13 +61,31 @@ bool Localization::SetLanguage(const std::string& language) {
         for (const auto& p : problems) Log::Error(p);
         return false;
     }
+    const bool changed = t.language != language;
     t.language = language;
     t.texts = std::move(texts);
     t.warned.clear();
+    if (changed) languageChanged().Raise(language);
     return true;
 }
 
 const std::string& Localization::language() { return State().language; }
+
+Event<const std::string&>& Localization::languageChanged() {
+    static Event<const std::string&> event;
+    return event;
+}
+
+std::vector<std::string> Localization::AvailableLanguages() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(State().directory, ec)) {
+        const std::filesystem::path& p = entry.path();
+        if (p.extension() == ".json" && IsContentName(p.stem().string())) out.push_back(p.stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 std::string Localization::Get(const std::string& key) {
     Table& t = State();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/Event.h"
+
 namespace engine {
 
 class Localization {
@@ -18,6 +20,11 @@ public:
     static bool SetLanguage(const std::string& language);
     // "" until a language is set.
     static const std::string& language();
+    // Raised with the new language after SetLanguage has made another language current
+    // (labels showing localised texts take them again).
+    static Event<const std::string&>& languageChanged();
+    // The languages with a file in the folder, sorted.
+    static std::vector<std::string> AvailableLanguages();
 
     // The text of `key`; the key itself when the current language has none (warned once per key).
     static std::string Get(const std::string& key);

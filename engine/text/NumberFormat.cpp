@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ std::string General(const Decimal& d, int precision, const Culture& c) {
     return out + e;
 }
 
-std::string Grouped(double value, int significant, int decimals, const Culture& c) {
+std::string Grouped(double value, int significant, int decimals, const Culture& c, bool groups = true) {
     if (!std::isfinite(value)) return Special(value, c);
     if (decimals < 0) decimals = 0;
     Decimal d = Rounded(value, significant);
@@ -121,7 +122,7 @@ std::string Grouped(double value, int significant, int decimals, const Culture& 
     bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
     std::string out = d.negative && !zero ? c.negativeSign : "";
     for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) out += c.groupSeparator;
+        if (groups && i > 0 && (whole.size() - i) % 3 == 0) out += c.groupSeparator;
         out += whole[i];
     }
     if (decimals > 0) out += c.decimalSeparator + fraction;
@@ -156,6 +157,75 @@ std::string FormatNumber(float value, int decimals, const Culture& culture) {
 
 std::string FormatNumber(double value, int decimals, const Culture& culture) {
     return Grouped(value, 15, decimals, culture);
+}
+
+} // namespace engine
+
+namespace engine {
+
+std::string FormatFixed(float value, int decimals, const Culture& culture) {
+    return Grouped(value, 7, decimals, culture, false);
+}
+
+std::string FormatFixed(double value, int decimals, const Culture& culture) {
+    return Grouped(value, 15, decimals, culture, false);
+}
+
+std::optional<double> ParseNumber(std::string_view text, const Culture& c) {
+    auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    size_t b = 0, e = text.size();
+    while (b < e && space(text[b])) ++b;
+    while (e > b && space(text[e - 1])) --e;
+    std::string_view s = text.substr(b, e - b);
+    // Rebuilt in the form strtod reads whatever the C locale: '-', digits, '.', 'e'.
+    std::string plain;
+    size_t i = 0;
+    auto starts = [&s, &i](const std::string& token) { return !token.empty() && s.substr(i, token.size()) == token; };
+    if (starts(c.negativeSign)) {
+        plain += '-';
+        i += c.negativeSign.size();
+    } else if (i < s.size() && s[i] == '+') {
+        ++i;
+    }
+    auto digit = [&s](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    bool any = false;
+    while (i < s.size()) {
+        if (digit(i)) {
+            plain += s[i++];
+            any = true;
+        } else if (any && starts(c.groupSeparator) && c.groupSeparator != c.decimalSeparator) {
+            // A group separator is followed by a group of exactly three digits.
+            size_t g = i + c.groupSeparator.size();
+            if (!digit(g) || !digit(g + 1) || !digit(g + 2) || digit(g + 3)) break;
+            i = g;
+        } else {
+            break;
+        }
+    }
+    if (starts(c.decimalSeparator)) {
+        i += c.decimalSeparator.size();
+        plain += '.';
+        while (digit(i)) {
+            plain += s[i++];
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        std::string exp = "e";
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) exp += s[k++];
+        if (!digit(k)) return std::nullopt;
+        while (digit(k)) exp += s[k++];
+        plain += exp;
+        i = k;
+    }
+    if (i != s.size()) return std::nullopt;
+    double value = 0.0;
+    auto r = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return std::nullopt;
+    if (r.ptr != plain.data() + plain.size()) return std::nullopt;
+    return value;
 }
 
 } // namespace engine

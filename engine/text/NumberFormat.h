@@ -1,6 +1,8 @@
 #pragma once
 // Numbers as texts show them, in a culture's conventions (the current one by default).
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/text/Culture.h"
 
@@ -21,5 +23,16 @@ std::string FormatRoundTrip(double value, const Culture& culture = Culture::Curr
 // away from zero, so 0.045f gives "0.05" with two decimals.
 std::string FormatNumber(float value, int decimals, const Culture& culture = Culture::Current());
 std::string FormatNumber(double value, int decimals, const Culture& culture = Culture::Current());
+
+// The "F1", "F2" ... form: the same rounding and fixed decimals, without group separators
+// ("1234.50", "1234,50" with a decimal comma).
+std::string FormatFixed(float value, int decimals, const Culture& culture = Culture::Current());
+std::string FormatFixed(double value, int decimals, const Culture& culture = Culture::Current());
+
+// A number as the player types or a text shows it in a culture: spaces around it, an optional
+// sign, digits with the culture's group separators before groups of three, the decimal separator
+// with decimals, an exponent ("1.5E-05"). None when the whole text is not such a number
+// (the other culture's decimal separator included: "0.5" is no number where "0,5" is).
+std::optional<double> ParseNumber(std::string_view text, const Culture& culture = Culture::Current());
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/object/Object.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 
@@ -32,6 +33,21 @@ Tween& Tween::SetUpdate(TweenTime time) {
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
     if (core_) core_->speedBased = speedBased;
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (!core_) return *this;
+    if (dynamic_cast<SequenceCore*>(core_.get())) {
+        Log::Error("a sequence cannot loop; loop the tweens in it");
+        return *this;
+    }
+    if (core_->inSequence) {
+        Log::Error("loops are set before a tween goes into a sequence");
+        return *this;
+    }
+    core_->loops = loops < 0 ? -1 : loops;
+    core_->loopType = type;
     return *this;
 }
 

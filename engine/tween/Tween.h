@@ -49,6 +49,12 @@ public:
     Tween& SetUnscaled(bool unscaled = true) { return SetUpdate(unscaled ? TweenTime::Unscaled : TweenTime::Game); }
     // The duration is a speed: units (or degrees) per second.
     Tween& SetSpeedBased(bool speedBased = true);
+    // Plays the tween `loops` times (-1: without end), each loop from the start again or,
+    // with Yoyo, back and forth. The completion callback runs once, after the last loop;
+    // never for an endless one, which runs until killed. Not for sequences.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    int Loops() const { return core_ ? core_->loops : 0; }
+    int CompletedLoops() const { return core_ ? core_->completedLoops() : 0; }
     Tween& SetLink(const Object& object);
     Tween& OnStart(std::function<void()> callback);
     Tween& OnComplete(std::function<void()> callback);

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenCore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/util/Log.h"
@@ -54,11 +56,32 @@ void TweenCore::Goto(double t) {
 }
 
 bool TweenCore::PlayTo(double local) {
-    if (length_ <= 0.0 || local + kTimeEpsilon >= length_) {
+    if (loops == 1 || loops == 0) {
+        if (length_ <= 0.0 || local + kTimeEpsilon >= length_) {
+            completedLoops_ = 1;
+            Apply(1.0f);
+            return true;
+        }
+        Apply(EaseValue(ease, static_cast<float>(local / length_)));
+        return false;
+    }
+    const bool endless = loops < 0;
+    if (length_ <= 0.0) {
+        // Nothing to play: a finite loop ends at once, an endless one holds the end value.
         Apply(1.0f);
+        return !endless;
+    }
+    // Loop n runs from n x length; a yoyo plays its odd loops backwards.
+    double n = std::floor((local + kTimeEpsilon) / length_);
+    if (!endless && n >= loops) {
+        completedLoops_ = loops;
+        Apply(loopType == LoopType::Yoyo && loops % 2 == 0 ? 0.0f : 1.0f);
         return true;
     }
-    Apply(EaseValue(ease, static_cast<float>(local / length_)));
+    completedLoops_ = n > 1e9 ? 1000000000 : static_cast<int>(n);
+    double within = std::max(0.0, local - n * length_) / length_;
+    bool backwards = loopType == LoopType::Yoyo && std::fmod(n, 2.0) == 1.0;
+    Apply(EaseValue(ease, static_cast<float>(backwards ? 1.0 - within : within)));
     return false;
 }
 

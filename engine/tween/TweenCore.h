@@ -18,6 +18,8 @@ namespace engine {
 enum class TweenState { Waiting, Playing, Completed, Killed };
 // Game time stops when paused and follows the game speed; unscaled time does not.
 enum class TweenTime { Game, Unscaled };
+// How a looping tween starts its next loop: from the start again, or back the way it came.
+enum class LoopType { Restart, Yoyo };
 
 class TweenCore {
 public:
@@ -30,12 +32,15 @@ public:
     bool active() const { return state_ == TweenState::Waiting || state_ == TweenState::Playing; }
     // Moves to `elapsed` seconds after the first step; never backwards.
     void Goto(double elapsed);
-    void Complete() { Goto(kEnd); }
+    // Jumps to the end of the last loop; nothing for an endless loop, which has no end.
+    void Complete() {
+        if (loops >= 0) Goto(kEnd);
+    }
     virtual void Kill() { state_ = TweenState::Killed; }
     // False once an object the tween acts on or is linked to is gone.
     bool LinksAlive() const;
 
-    // Length of the playing part (after the delay); for speed-based tweens known once started.
+    // Length of one loop of the playing part (after the delay); for speed-based tweens known once started.
     double Length() const { return started_ ? length_ : (speedBased ? 0.0 : static_cast<double>(duration)); }
 
     // Settings, fixed before the first step.
@@ -44,6 +49,8 @@ public:
     Ease ease = Ease::OutQuad;
     TweenTime time = TweenTime::Game;
     bool speedBased = false;
+    int loops = 1; // how often the playing part runs; -1 without end (it never completes)
+    LoopType loopType = LoopType::Restart;
     std::function<void()> onStart;
     std::function<void()> onComplete;
     std::vector<Ref<Object>> links;
@@ -52,6 +59,8 @@ public:
     int64_t createdFrame = 0;
     bool inSequence = false;
     double elapsed() const { return elapsed_; }
+    // Loops played to their end so far.
+    int completedLoops() const { return completedLoops_; }
 
     static constexpr double kEnd = 1e300;
 
@@ -70,6 +79,7 @@ protected:
     double elapsed_ = 0.0;
     double length_ = 0.0; // playing length, fixed at startup
     bool started_ = false;
+    int completedLoops_ = 0;
 
 private:
     TweenState state_ = TweenState::Waiting;

@@ -80,8 +80,12 @@ bool SequenceCore::Insert(double at, const std::shared_ptr<TweenCore>& tween) {
         Log::Error("a speed-based tween cannot be added to a sequence");
         return false;
     }
+    if (tween->loops < 0) {
+        Log::Error("an endless loop cannot be added to a sequence");
+        return false;
+    }
     tween->inSequence = true;
-    double end = at + tween->delay + tween->duration;
+    double end = at + tween->delay + static_cast<double>(tween->duration) * std::max(tween->loops, 1);
     if (end > duration) duration = static_cast<float>(end);
     Place(Item{at, tween, nullptr});
     return true;

@@ -7,7 +7,7 @@
 namespace engine {
 
 const TextLayout& UILabel::ProcessText() {
-    Key key{text, fontSize, width, height, maxLineCount, overflowMethod, multiLine};
+    Key key{text, fontSize, width, height, maxLineCount, overflowMethod, multiLine, UIFont::fixedMetrics()};
     if (cached_ && key == cacheKey_) return layout_;
     UIFont& font = UIFont::Default();
     int size = std::max(fontSize, 1);
@@ -40,7 +40,7 @@ const TextLayout& UILabel::ProcessText() {
         }
         break;
     }
-    cacheKey_ = Key{text, fontSize, width, height, maxLineCount, overflowMethod, multiLine};
+    cacheKey_ = Key{text, fontSize, width, height, maxLineCount, overflowMethod, multiLine, UIFont::fixedMetrics()};
     cached_ = true;
     return layout_;
 }
@@ -54,6 +54,17 @@ UITextAlignment UILabel::effectiveAlignment() const {
     if (alignment != UITextAlignment::Automatic) return alignment;
     float x = pivotOffset().x;
     return x < 0.25f ? UITextAlignment::Left : (x > 0.75f ? UITextAlignment::Right : UITextAlignment::Center);
+}
+
+std::vector<Vector2> UILabel::EffectOffsets() const {
+    const float x = effectDistance.x, y = effectDistance.y;
+    switch (effectStyle) {
+    case UILabelEffect::None: return {};
+    case UILabelEffect::Shadow: return {{x, -y}};
+    case UILabelEffect::Outline: return {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
+    case UILabelEffect::Outline8: return {{x, y}, {-x, y}, {x, -y}, {-x, -y}, {x, 0}, {-x, 0}, {0, y}, {0, -y}};
+    }
+    return {};
 }
 
 void UILabel::MakePixelPerfect() {

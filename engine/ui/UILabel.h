@@ -2,6 +2,7 @@
 // Text in the UI, with colour tags (see UIText.h), a font size in UI units,
 // alignment, and what to do when the text does not fit the widget's size.
 #include <string>
+#include <vector>
 
 #include "engine/ui/UIText.h"
 #include "engine/ui/UIWidget.h"
@@ -16,6 +17,16 @@ enum class UILabelOverflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHe
 // Automatic follows the pivot (left pivots align left, ...).
 enum class UITextAlignment { Automatic, Left, Center, Right };
 
+// A copy of the text drawn behind it in effectColor: Shadow once, offset by effectDistance
+// right and down; Outline four times (diagonally); Outline8 eight times, round the text.
+enum class UILabelEffect { None, Shadow, Outline, Outline8 };
+
+template <> struct EnumNames<UILabelEffect> {
+    static constexpr EnumName<UILabelEffect> values[] = {{UILabelEffect::None, "None"},
+                                                         {UILabelEffect::Shadow, "Shadow"},
+                                                         {UILabelEffect::Outline, "Outline"},
+                                                         {UILabelEffect::Outline8, "Outline8"}};
+};
 template <> struct EnumNames<UILabelOverflow> {
     static constexpr EnumName<UILabelOverflow> values[] = {{UILabelOverflow::ShrinkContent, "ShrinkContent"},
                                                            {UILabelOverflow::ClampContent, "ClampContent"},
@@ -37,6 +48,12 @@ public:
     UITextAlignment alignment = UITextAlignment::Automatic;
     bool multiLine = true; // wrap at the width
     int maxLineCount = 0;  // 0: no limit
+    UILabelEffect effectStyle = UILabelEffect::None;
+    Color effectColor = Color::black();
+    Vector2 effectDistance{1.0f, 1.0f}; // UI units
+
+    // Where the effect's copies are drawn, in UI units from the text (y up); none without an effect.
+    std::vector<Vector2> EffectOffsets() const;
 
     // The text broken into lines for the current settings (ResizeFreely and ResizeHeight
     // also set the widget's size here).
@@ -56,6 +73,9 @@ public:
         v("alignment", alignment);
         v("multiLine", multiLine);
         v("maxLineCount", maxLineCount);
+        v("effectStyle", effectStyle);
+        v("effectColor", effectColor);
+        v("effectDistance", effectDistance);
     }
 
 private:
@@ -64,6 +84,7 @@ private:
         int fontSize, width, height, maxLines;
         UILabelOverflow overflow;
         bool multiLine;
+        bool fixedMetrics;
         bool operator==(const Key&) const = default;
     };
     Key cacheKey_{};

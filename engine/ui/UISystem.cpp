@@ -70,6 +70,7 @@ struct UISystem::Walk {
             }
         }
         UIWidget* w = OwnWidget(go);
+        if (w && w->isAnchored()) w->UpdateAnchors();
         if (w) w->Refresh();
         if (w) {
             if (draw) {

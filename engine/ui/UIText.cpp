@@ -1,6 +1,8 @@
 #include "engine/ui/UIText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "engine/ui/UIFont.h"
 
@@ -34,6 +36,31 @@ size_t TagLength(const std::string& text, size_t i, Color* color, bool* pop) {
     return 0;
 }
 
+// The length of a style tag starting at text[i] ('['), or 0 when none starts there;
+// `bold` gets +1 for "[b]", -1 for "[/b]" and 0 for the tags that are dropped.
+size_t StyleTagLength(const std::string& text, size_t i, int* bold) {
+    static const char* const kDropped[] = {"[i]", "[/i]", "[u]", "[/u]", "[s]", "[/s]", "[sub]", "[/sub]",
+                                           "[sup]", "[/sup]", "[c]", "[/c]", "[/url]"};
+    *bold = 0;
+    if (text.compare(i, 3, "[b]") == 0) {
+        *bold = 1;
+        return 3;
+    }
+    if (text.compare(i, 4, "[/b]") == 0) {
+        *bold = -1;
+        return 4;
+    }
+    for (const char* tag : kDropped) {
+        size_t n = std::char_traits<char>::length(tag);
+        if (text.compare(i, n, tag) == 0) return n;
+    }
+    if (text.compare(i, 5, "[url=") == 0) {
+        size_t close = text.find(']', i + 5);
+        if (close != std::string::npos) return close - i + 1;
+    }
+    return 0;
+}
+
 size_t Utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
     if ((lead >> 5) == 0x6) return 2;
@@ -45,6 +72,7 @@ size_t Utf8Length(unsigned char lead) {
 struct Glyph {
     std::string text;
     Color color;
+    bool bold = false;
 };
 
 std::vector<Glyph> Glyphs(const std::vector<TextRun>& runs) {
@@ -52,25 +80,34 @@ std::vector<Glyph> Glyphs(const std::vector<TextRun>& runs) {
     for (const TextRun& r : runs)
         for (size_t i = 0; i < r.text.size();) {
             size_t n = std::min(Utf8Length(static_cast<unsigned char>(r.text[i])), r.text.size() - i);
-            out.push_back({r.text.substr(i, n), r.color});
+            out.push_back({r.text.substr(i, n), r.color, r.bold});
             i += n;
         }
     return out;
 }
 
-std::string Plain(const std::vector<Glyph>& g, size_t from, size_t to) {
-    std::string s;
-    for (size_t i = from; i < to; ++i) s += g[i].text;
-    return s;
+// The width of glyphs from..to, each stretch of one weight measured in its weight.
+int Measure(const std::vector<Glyph>& g, size_t from, size_t to, int fontSize, UIFont& font) {
+    int width = 0;
+    std::string piece;
+    for (size_t i = from; i < to; ++i) {
+        piece += g[i].text;
+        if (i + 1 == to || g[i + 1].bold != g[i].bold) {
+            width += font.Measure(piece, fontSize, g[i].bold);
+            piece.clear();
+        }
+    }
+    return width;
 }
 
 TextLine MakeLine(const std::vector<Glyph>& g, size_t from, size_t to, int fontSize, UIFont& font) {
     TextLine line;
     for (size_t i = from; i < to; ++i) {
-        if (line.runs.empty() || line.runs.back().color != g[i].color) line.runs.push_back({"", g[i].color});
+        if (line.runs.empty() || line.runs.back().color != g[i].color || line.runs.back().bold != g[i].bold)
+            line.runs.push_back({"", g[i].color, g[i].bold});
         line.runs.back().text += g[i].text;
     }
-    line.width = font.Measure(line.plain(), fontSize);
+    line.width = Measure(g, from, to, fontSize, font);
     return line;
 }
 
@@ -79,15 +116,24 @@ TextLine MakeLine(const std::vector<Glyph>& g, size_t from, size_t to, int fontS
 std::vector<TextRun> ParseColorTags(const std::string& text, const Color& base) {
     std::vector<TextRun> runs;
     std::vector<Color> stack{base};
+    int bold = 0;
     std::string current;
     auto flush = [&] {
         if (current.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += current;
-        else runs.push_back({current, stack.back()});
+        if (!runs.empty() && runs.back().color == stack.back() && runs.back().bold == (bold > 0))
+            runs.back().text += current;
+        else runs.push_back({current, stack.back(), bold > 0});
         current.clear();
     };
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '[') {
+            int weight = 0;
+            if (size_t n = StyleTagLength(text, i, &weight)) {
+                flush();
+                bold = std::max(0, bold + weight);
+                i += n;
+                continue;
+            }
             Color c;
             bool pop = false;
             if (size_t n = TagLength(text, i, &c, &pop)) {
@@ -147,14 +193,14 @@ TextLayout LayoutText(const std::string& text, int fontSize, int maxWidth, int m
                     size_t wordEnd = pos;
                     while (wordEnd < end && g[wordEnd].text == " ") ++wordEnd;
                     while (wordEnd < end && g[wordEnd].text != " ") ++wordEnd;
-                    if (font.Measure(Plain(g, lineStart, wordEnd), fontSize) > maxWidth) break;
+                    if (Measure(g, lineStart, wordEnd, fontSize, font) > maxWidth) break;
                     lineEnd = pos = wordEnd;
                 }
                 if (lineEnd == lineStart) {
                     // Not even one word fits: break it between characters (at least one).
                     lineEnd = lineStart + 1;
                     while (lineEnd < end && g[lineEnd].text != " " &&
-                           font.Measure(Plain(g, lineStart, lineEnd + 1), fontSize) <= maxWidth)
+                           Measure(g, lineStart, lineEnd + 1, fontSize, font) <= maxWidth)
                         ++lineEnd;
                 }
                 push(lineStart, lineEnd);

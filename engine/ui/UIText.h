@@ -1,7 +1,11 @@
 #pragma once
-// Label text: colour tags and line layout.
+// Label text: markup tags and line layout.
 //   "[55ff55]" or "[55ff55cc]" starts a colour, "[-]" returns to the one before
-//   (the tags nest as a stack); any other bracket is plain text.
+//   (the tags nest as a stack).
+//   "[b]...[/b]" is bold, drawn with the font's bold style. The other style tags,
+//   "[i]", "[u]", "[s]", "[sub]", "[sup]", "[c]" with their closing tags and
+//   "[url=...]...[/url]", are taken out and their text drawn plain.
+//   Any other bracket is plain text.
 // Tagged colours are tints: the label's own colour multiplies them when drawn.
 #include <string>
 #include <vector>
@@ -15,11 +19,13 @@ class UIFont;
 struct TextRun {
     std::string text;
     Color color = Color::white();
+    bool bold = false;
 };
 
-// Runs of text by colour; untagged text has `base`. No run is empty, and neighbours differ in colour.
+// Runs of text by colour and weight; untagged text has `base`. No run is empty, and
+// neighbours differ in colour or weight.
 std::vector<TextRun> ParseColorTags(const std::string& text, const Color& base = Color::white());
-// The text without its colour tags.
+// The text without its tags.
 std::string StripColorTags(const std::string& text);
 
 struct TextLine {

@@ -1,6 +1,7 @@
 #include "engine/ui/UIWidget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
@@ -57,6 +58,50 @@ UIRect UIWidget::RootRect() const {
 UIPanel* UIWidget::panel() const { return UIPanel::Find(transform()); }
 
 UIRoot* UIWidget::root() const { return UIRoot::Find(transform()); }
+
+void UIWidget::SetAnchor(GameObject* target, int left, int bottom, int right, int top) {
+    anchorTarget = target;
+    anchorOffsets = {left, bottom, right, top};
+    UpdateAnchors();
+}
+
+void UIWidget::UpdateAnchors() {
+    GameObject* target = anchorTarget.get();
+    UIRoot* r = root();
+    if (!target || !r || target == gameObject()) return;
+    // The target's rectangle in the root's space.
+    UIRect t;
+    if (UIRoot* targetRoot = target->GetComponent<UIRoot>(); targetRoot == r) {
+        Vector2 size = r->activeSize();
+        t = UIRect::FromCenter({0, 0}, size);
+    } else if (auto* w = target->GetComponent<UIWidget>()) {
+        if (w->isAnchored() && w != this) w->UpdateAnchors();
+        t = w->RootRect();
+    } else {
+        Vector2 p = r->WorldToUI(target->transform().position());
+        t = {p.x, p.y, p.x, p.y};
+    }
+    UIRect want{t.xMin + anchorOffsets[0], t.yMin + anchorOffsets[1], t.xMax + anchorOffsets[2], t.yMax + anchorOffsets[3]};
+    // Into the parent's space: the widget keeps its own scale, the pivot stays where it sits on the rectangle.
+    Transform& self = *transform();
+    Transform* parent = self.parent();
+    auto toParent = [&](Vector2 ui) {
+        Vector3 world = r->UIToWorld(ui);
+        return parent ? parent->InverseTransformPoint(world) : world;
+    };
+    Vector3 lo = toParent({want.xMin, want.yMin}), hi = toParent({want.xMax, want.yMax});
+    Vector3 scale = self.localScale();
+    float sx = std::fabs(scale.x) > 1e-6f ? std::fabs(scale.x) : 1.0f;
+    float sy = std::fabs(scale.y) > 1e-6f ? std::fabs(scale.y) : 1.0f;
+    float w = std::fabs(hi.x - lo.x), h = std::fabs(hi.y - lo.y);
+    width = std::max(0, static_cast<int>(std::lround(w / sx)));
+    height = std::max(0, static_cast<int>(std::lround(h / sy)));
+    Vector2 po = pivotOffset();
+    Vector3 pos = self.localPosition();
+    pos.x = std::min(lo.x, hi.x) + w * po.x;
+    pos.y = std::min(lo.y, hi.y) + h * po.y;
+    self.SetLocalPosition(pos);
+}
 
 void UIWidget::BringToFront() {
     UIPanel* own = panel();

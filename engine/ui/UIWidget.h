@@ -2,15 +2,19 @@
 // Base of everything drawn in the UI: a rectangle of width x height UI units
 // placed on its object by its pivot, with a colour (its alpha fades the
 // widget and every widget below it) and a depth that orders it within its
-// panel (higher is in front).
+// panel (higher is in front). An anchored widget takes its rectangle from
+// its anchor target's edges (a root's are the screen's) before it is drawn or
+// hit.
 #include <array>
 
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/UIPivot.h"
 #include "engine/util/Math.h"
 
 namespace engine {
 
+class GameObject;
 class UIPanel;
 class UIRoot;
 
@@ -21,6 +25,10 @@ public:
     int depth = 0;
     int width = 100;
     int height = 100;
+    // Anchoring: none without a target. Each edge lies at the same edge of the target plus
+    // its offset in UI units: left, bottom, right, top.
+    Ref<GameObject> anchorTarget;
+    std::array<int, 4> anchorOffsets{};
 
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
@@ -46,6 +54,13 @@ public:
     // Brings a size that follows the content up to date (labels that resize with their text);
     // drawing and hit testing call it first.
     virtual void Refresh() {}
+    // Anchors each edge to the same edge of `target` (a root: the screen; a widget: its
+    // rectangle; else its position) plus an offset in UI units.
+    void SetAnchor(GameObject* target, int left, int bottom, int right, int top);
+    void ClearAnchor() { anchorTarget = nullptr; }
+    bool isAnchored() const { return static_cast<bool>(anchorTarget); }
+    // Places and sizes an anchored widget from its target now (drawing and hit testing do it).
+    void UpdateAnchors();
     // Puts the widget in front of every other widget of its panel.
     void BringToFront();
 
@@ -58,6 +73,8 @@ public:
         v("depth", depth);
         v("width", width);
         v("height", height);
+        v("anchorTarget", anchorTarget);
+        v("anchorOffsets", anchorOffsets);
     }
 };
 

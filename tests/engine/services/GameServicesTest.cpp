@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/Time.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/util/Log.h"
+#include "support/EngineFixture.h"
 #include "support/MemorySettings.h"
 
 namespace {
@@ -55,6 +57,52 @@ TEST(LocalGameServices, ScreensListProgressAndScores) {
     games.ShowLeaderboardUI();
     EXPECT_TRUE(log.Contains("achievements: 1 of 2 unlocked"));
     EXPECT_TRUE(log.Contains("leaderboard board.endless: no score yet"));
+}
+
+} // namespace
+
+namespace {
+
+class GameServicesInAFrame : public testing_support::EngineFixture {};
+
+TEST_F(GameServicesInAFrame, ResultsArriveOnTheNextFrameAndStoresAreMadeAtOnce) {
+    engine::LocalGameServices games(settings.settings(), {"ach.a"}, {"board"}, "Player");
+    std::vector<std::string> heard;
+    auto note = [&heard](const char* what) { return [&heard, what](bool ok) { heard.push_back(std::string(what) + (ok ? "+" : "-")); }; };
+    games.ReportProgress("ach.a", 100, note("early")); // not signed in: refused, but also later
+    games.Authenticate(note("signin"));
+    EXPECT_TRUE(games.IsAuthenticated());
+    games.ReportProgress("ach.a", 100, note("progress"));
+    games.ReportScore(7, "board", note("score"));
+    games.LoadAchievements([&heard](const std::vector<engine::AchievementProgress>& a) {
+        heard.push_back("loaded " + std::to_string(a.size()));
+    });
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(games.BestScore("board"), 7); // stored at the call
+    Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"early-", "signin+", "progress+", "score+", "loaded 1"}));
+    Step(3);
+    EXPECT_EQ(heard.size(), 5u);
+}
+
+// Asks during Update; the answer comes in the next frame, before its Update.
+class Asker : public engine::Component {
+public:
+    engine::LocalGameServices* games = nullptr;
+    std::vector<std::string> log;
+    void Update() override {
+        log.push_back("update " + std::to_string(engine::Time::frameCount()));
+        if (engine::Time::frameCount() == 2)
+            games->Authenticate([this](bool) { log.push_back("answer " + std::to_string(engine::Time::frameCount())); });
+    }
+};
+
+TEST_F(GameServicesInAFrame, ACallMadeInAFrameIsAnsweredAtTheStartOfTheNext) {
+    engine::LocalGameServices games(settings.settings(), {}, {}, "Player");
+    auto* asker = Make("Asker")->AddComponent<Asker>();
+    asker->games = &games;
+    Step(3);
+    EXPECT_EQ(asker->log, (std::vector<std::string>{"update 1", "update 2", "answer 3", "update 3"}));
 }
 
 } // namespace

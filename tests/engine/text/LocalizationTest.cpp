@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
+#include "engine/text/Culture.h"
 #include "engine/text/Localization.h"
+#include "engine/text/TextStartup.h"
 #include "engine/util/Log.h"
 
 using namespace engine;
@@ -67,4 +69,51 @@ TEST_F(LocalizationTest, ABadOrMissingLanguageKeepsTheCurrentOne) {
     EXPECT_EQ(Localization::CheckFile(dir + "/bad.json"),
               (std::vector<std::string>{dir + "/bad.json: field 'hello': expected a string"}));
     EXPECT_TRUE(Localization::CheckFile(dir + "/ru.json").empty());
+}
+
+TEST_F(LocalizationTest, ChangingTheLanguageIsAnnouncedOnce) {
+    std::vector<std::string> heard;
+    Delegate<void(const std::string&)> on(DelegateKey{this, "heard"},
+                                          [&heard](const std::string& l) { heard.push_back(l); });
+    Localization::languageChanged().Add(on);
+    ASSERT_TRUE(Localization::SetLanguage("en"));
+    ASSERT_TRUE(Localization::SetLanguage("ru"));
+    ASSERT_TRUE(Localization::SetLanguage("ru")); // the same again: no change
+    EXPECT_FALSE(Localization::SetLanguage("bad"));
+    Localization::languageChanged().Remove(on);
+    ASSERT_TRUE(Localization::SetLanguage("en"));
+    // The fixture's previous language may have been "en" already.
+    ASSERT_FALSE(heard.empty());
+    if (heard.front() == "en") heard.erase(heard.begin());
+    EXPECT_EQ(heard, (std::vector<std::string>{"ru"}));
+}
+
+TEST_F(LocalizationTest, StartLanguagesPutTheStoredOneThenTheLocalesThenEnglish) {
+    EXPECT_EQ(Localization::AvailableLanguages(), (std::vector<std::string>{"bad", "en", "ru"}));
+    struct Case {
+        std::string stored, locale;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"ru", "en_US.UTF-8", {"ru", "en", "bad"}},
+        {"", "ru_RU.UTF-8", {"ru", "en", "bad"}},
+        {"", "C.UTF-8", {"en", "bad", "ru"}},
+        {"zh", "nl_NL", {"en", "bad", "ru"}}, // no texts for either: English
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartLanguages(c.stored, c.locale), c.want) << c.stored << " / " << c.locale;
+}
+
+TEST_F(LocalizationTest, StartTextSetsTheCultureAndAFirstLanguageThatReads) {
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(StartText("bad"), "en"); // the stored file does not read; the locale's has none
+    unsetenv("LC_ALL");
+    EXPECT_EQ(Culture::Current().decimalSeparator, ",");
+    EXPECT_EQ(Localization::Get("hello"), "Hello");
+    EXPECT_EQ(StartText("ru"), "ru");
+    EXPECT_EQ(Localization::Get("hello"), "Привет");
+    Culture::SetCurrent(Culture::Invariant());
+
+    Localization::SetDirectory(dir + "/none");
+    EXPECT_EQ(StartText(""), "");
+    EXPECT_TRUE(log.Contains("no language file reads"));
 }

@@ -26,7 +26,10 @@ TEST(ColorTags, RunsFollowANestedStack) {
         // Tags without text between them give no empty runs.
         {"[ff0000][00ff00]g", {{"g", "00ff00"}}},
         // Unknown tags and broken ones stay as text.
-        {"[b]bold[/b] [12345] [gg0000] [ff66", {{"[b]bold[/b] [12345] [gg0000] [ff66", "ffffff"}}},
+        {"[x]bold[/x] [12345] [gg0000] [ff66 [url=", {{"[x]bold[/x] [12345] [gg0000] [ff66 [url=", "ffffff"}}},
+        // Style tags other than bold are taken out; their text stays with its colour.
+        {"[i]a[/i][u]b[/u][s]c[/s][sub]d[/sub][sup]e[/sup][c]f[/c][url=https://x.y/?a=1]g[/url]", {{"abcdefg", "ffffff"}}},
+        {"[ff0000][i]r[/i][-]w", {{"r", "ff0000"}, {"w", "ffffff"}}},
         {"cost [ff6666]15%[-]", {{"cost ", "ffffff"}, {"15%", "ff6666"}}},
     };
     for (const Case& c : cases) {
@@ -44,11 +47,63 @@ TEST(ColorTags, AlphaTagsAndStripping) {
     std::vector<TextRun> runs = ParseColorTags("[ff000080]half[-]", Color(0.5f, 0.5f, 0.5f, 1.0f));
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_NEAR(runs[0].color.a, 128.0f / 255.0f, 1e-3f);
-    EXPECT_EQ(StripColorTags("[55ff55]+10[-] gold [b]"), "+10 gold [b]");
+    EXPECT_EQ(StripColorTags("[55ff55]+10[-] [b]gold[/b] [x]"), "+10 gold [x]");
     // The base colour is what untagged text and a full pop give.
     runs = ParseColorTags("a[ff0000]b[-]c", Color(0.5f, 0.5f, 0.5f, 1.0f));
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[2].color, Color(0.5f, 0.5f, 0.5f, 1.0f));
+}
+
+TEST(ColorTags, BoldRunsNestAndKeepTheirColour) {
+    std::vector<TextRun> runs = ParseColorTags("a [b]b[55ff55]c[-][b]d[/b]e[/b] f[/b]g");
+    struct Want {
+        const char* text;
+        const char* color;
+        bool bold;
+    } want[] = {{"a ", "ffffff", false}, {"b", "ffffff", true}, {"c", "55ff55", true}, {"de", "ffffff", true},
+                {" fg", "ffffff", false}}; // a stray closing tag changes nothing
+    ASSERT_EQ(runs.size(), std::size(want));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].text, want[i].text);
+        EXPECT_EQ(Hex(runs[i].color), want[i].color);
+        EXPECT_EQ(runs[i].bold, want[i].bold) << want[i].text;
+    }
+}
+
+TEST(TextLayout, FixedMetricsCanBeForcedAndBoldIsMeasuredBold) {
+    UIFont& font = UIFont::Default();
+    {
+        FixedTextMetricsScope fixed;
+        EXPECT_TRUE(UIFont::fixedMetrics());
+        EXPECT_EQ(font.Measure("abcd", 20), 44); // 4 x 20 x 0.55
+        EXPECT_EQ(font.Measure("абвг", 20), 44); // per character, not per byte
+        EXPECT_EQ(font.LineHeight(20), 24);
+        TextLayout l = LayoutText("[b]ab[/b]cd", 20, 0, 0, font);
+        ASSERT_EQ(l.lines.size(), 1u);
+        EXPECT_EQ(l.lines[0].width, 24 + 22); // the bold pair is wider
+        EXPECT_EQ(l.lines[0].plain(), "abcd");
+    }
+    EXPECT_FALSE(UIFont::fixedMetrics());
+    if (!font.available()) GTEST_SKIP() << "no font installed";
+    EXPECT_GT(font.Measure("Wave", 30, true), font.Measure("Wave", 30, false));
+    TextLayout plain = LayoutText("Wave", 30, 0, 0, font), bold = LayoutText("[b]Wave[/b]", 30, 0, 0, font);
+    EXPECT_GT(bold.width, plain.width);
+}
+
+TEST(TextLayout, CharactersTheMainFontLacksComeFromTheFallbackFont) {
+    UIFont& font = UIFont::Default();
+    if (!font.available()) GTEST_SKIP() << "no font installed";
+    if (!font.hasFallback()) GTEST_SKIP() << "no fallback font installed";
+    auto pieces = font.Pieces("Wave 波 웨이브!", 20);
+    ASSERT_EQ(pieces.size(), 5u);
+    const char* want[] = {"Wave ", "波", " ", "웨이브", "!"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(pieces[i].first, want[i]);
+        // Odd pieces are the fallback font's.
+        EXPECT_EQ(pieces[i].second == pieces[0].second, i % 2 == 0) << want[i];
+    }
+    // Drawn glyphs are measured, not the main font's missing-glyph boxes.
+    EXPECT_GT(font.Measure("波波波波", 20), font.Measure("....", 20));
 }
 
 TEST(TextLayout, WrapsBetweenWordsWithinTheWidth) {

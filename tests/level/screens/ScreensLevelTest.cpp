@@ -74,10 +74,9 @@ TEST_F(ScreensLevelTest, TheMainMenuButtonCoversTheScreenAndAsksForTheMenuScene)
     driver.Click("BattleScreen/Hud/Menu/MainMenu");
     Step(1);
     EXPECT_EQ(loading.size(), 1u);
-    // This build has no menu scene yet: the load reports it and the battle stays.
-    StepSeconds(0.5f);
-    EXPECT_TRUE(log.Contains("MainMenuScene"));
-    EXPECT_NE(driver.FindObject("BattleScreen"), nullptr);
+    for (int i = 0; i < 240 && engine.System<engine::SceneManager>().activeSceneName() != "MainMenuScene"; ++i) Step(1);
+    EXPECT_EQ(engine.System<engine::SceneManager>().activeSceneName(), "MainMenuScene");
+    EXPECT_EQ(driver.FindObject("BattleScreen"), nullptr);
 }
 
 TEST_F(ScreensLevelTest, TheSkillButtonStartsTheSkill) {
@@ -93,18 +92,24 @@ TEST_F(ScreensLevelTest, TheResultWindowsOwnButtonsRestartAndLeave) {
     Messenger<int, int, int>::Broadcast(GameEvents::LevelComplete, 1, 30, 0, MessengerMode::DONT_REQUIRE_LISTENER);
     Step(1);
     ASSERT_TRUE(Shown("BattleScreen/Result"));
-    driver.Click("BattleScreen/Result/Menu");
-    Step(1);
-    EXPECT_EQ(loading.size(), 1u);
     engine::Ref<engine::GameObject> before(driver.FindObject("BattleScreen"));
     driver.Click("BattleScreen/Result/Restart");
     Step(1);
-    EXPECT_EQ(loading.size(), 2u);
+    EXPECT_EQ(loading.size(), 1u);
     for (int i = 0; i < 120 && before; ++i) Step(1);
     EXPECT_FALSE(before) << "the restart replaced the battle";
     Step(2);
     EXPECT_FALSE(Shown("BattleScreen/Result")) << "the new battle starts without a result";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "and runs";
+
+    Messenger<int, int, int>::Broadcast(GameEvents::LevelComplete, 1, 30, 0, MessengerMode::DONT_REQUIRE_LISTENER);
+    Step(1);
+    ASSERT_TRUE(Shown("BattleScreen/Result"));
+    driver.Click("BattleScreen/Result/Menu");
+    Step(1);
+    EXPECT_EQ(loading.size(), 2u);
+    for (int i = 0; i < 240 && engine.System<engine::SceneManager>().activeSceneName() != "MainMenuScene"; ++i) Step(1);
+    EXPECT_EQ(engine.System<engine::SceneManager>().activeSceneName(), "MainMenuScene");
 }
 
 } // namespace

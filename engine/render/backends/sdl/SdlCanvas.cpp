@@ -127,17 +127,39 @@ void SdlCanvas::Line(Vector2 a, Vector2 b, float width, const Color& ca, const C
     FillPolygon({a + n, b + n, b - n, a - n}, {ca, cb, cb, ca});
 }
 
-SDL_Texture* SdlCanvas::TextTexture(const std::string& text, int size, int* w, int* h) {
-    auto key = std::make_pair(text, size);
+SDL_Texture* SdlCanvas::TextTexture(const std::string& text, int size, bool bold, int* w, int* h) {
+    auto key = std::make_tuple(text, size, bold);
     if (auto it = text_.find(key); it != text_.end()) {
         *w = it->second.w;
         *h = it->second.h;
         return it->second.texture;
     }
-    TTF_Font* font = UIFont::Default().Get(size);
-    if (!font) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
+    // One surface per font piece (the fallback font's characters apart), side by side.
+    std::vector<SDL_Surface*> parts;
+    int width = 0, height = 0;
+    for (const auto& [piece, font] : UIFont::Default().Pieces(text, size, bold)) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        parts.push_back(s);
+        width += s->w;
+        height = std::max(height, s->h);
+    }
+    if (parts.empty()) return nullptr;
+    SDL_Surface* s = parts.front();
+    if (parts.size() > 1) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        int x = 0;
+        for (SDL_Surface* p : parts) {
+            if (s) {
+                SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+                SDL_Rect dst{x, height - p->h, p->w, p->h};
+                SDL_BlitSurface(p, nullptr, s, &dst);
+            }
+            x += p->w;
+            SDL_FreeSurface(p);
+        }
+        if (!s) return nullptr;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     *w = s->w;
     *h = s->h;
@@ -152,13 +174,15 @@ SDL_Texture* SdlCanvas::TextTexture(const std::string& text, int size, int* w, i
     return t;
 }
 
-int SdlCanvas::MeasureText(const std::string& text, int size) { return UIFont::Default().Measure(text, size); }
+int SdlCanvas::MeasureText(const std::string& text, int size, bool bold) {
+    return UIFont::Default().Measure(text, size, bold);
+}
 
-int SdlCanvas::Text(const std::string& text, float x, float y, int size, const Color& c) {
+int SdlCanvas::Text(const std::string& text, float x, float y, int size, const Color& c, bool bold) {
     if (text.empty() || size < 1 || c.a <= 0.0f) return 0;
     int w = 0, h = 0;
-    SDL_Texture* t = TextTexture(text, size, &w, &h);
-    if (!t) return MeasureText(text, size);
+    SDL_Texture* t = TextTexture(text, size, bold, &w, &h);
+    if (!t) return MeasureText(text, size, bold);
     SDL_Color s = ToSdl(c);
     SDL_SetTextureColorMod(t, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(t, s.a);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,8 @@ public:
     void Line(Vector2 a, Vector2 b, float width, const Color& ca, const Color& cb);
 
     // Text drawn with its top-left corner at (x, y), `size` pixels high; returns its width.
-    int Text(const std::string& text, float x, float y, int size, const Color& c);
-    int MeasureText(const std::string& text, int size);
+    int Text(const std::string& text, float x, float y, int size, const Color& c, bool bold = false);
+    int MeasureText(const std::string& text, int size, bool bold = false);
     void TextCentered(const std::string& text, Vector2 center, int size, const Color& c);
 
     // A picture file drawn stretched over a quad (top-left, top-right, bottom-right, bottom-left);
@@ -48,14 +49,14 @@ public:
     bool Image(const std::string& file, const Vector2 (&q)[4], const Color& tint);
 
 private:
-    SDL_Texture* TextTexture(const std::string& text, int size, int* w, int* h);
+    SDL_Texture* TextTexture(const std::string& text, int size, bool bold, int* w, int* h);
 
     SDL_Renderer* renderer_;
     struct Cached {
         SDL_Texture* texture;
         int w, h;
     };
-    std::map<std::pair<std::string, int>, Cached> text_;
+    std::map<std::tuple<std::string, int, bool>, Cached> text_;
     std::map<std::string, SDL_Texture*> images_;
 };
 

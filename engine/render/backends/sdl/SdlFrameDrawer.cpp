@@ -54,12 +54,21 @@ struct Projector {
 struct WorldItem {
     float depth;
     std::function<void(SdlCanvas&)> draw;
+    int order = 0; // the renderer's sorting order
 };
 
-Color Shade(const Color& c, const Vector3& normal, const Vector3& toLight) {
+// Lit colour plus the material's own glow, which no shading darkens.
+Color Shade(const Color& c, const Vector3& normal, const Vector3& toLight, const Color& glow = Color::clear()) {
     float d = std::max(0.0f, Vector3::Dot(normal.normalized(), toLight));
     float k = 0.35f + 0.65f * d;
-    return {c.r * k, c.g * k, c.b * k, c.a};
+    auto add = [](float base, float g) { return std::min(1.0f, base + g * 0.6f); };
+    return {add(c.r * k, glow.r), add(c.g * k, glow.g), add(c.b * k, glow.b), c.a};
+}
+
+// The emission colour a material shows: "_EmissionColor" while its "_EMISSION" keyword is on.
+Color GlowOf(const Material* m) {
+    if (!m || !m->IsKeywordEnabled("_EMISSION") || !m->HasProperty("_EmissionColor")) return Color::clear();
+    return m->GetColor("_EmissionColor");
 }
 
 void AddFlat(std::vector<WorldItem>& items, const Projector& pj, const std::vector<Vector3>& pts, const Color& shaded) {
@@ -77,14 +86,14 @@ void AddFlat(std::vector<WorldItem>& items, const Projector& pj, const std::vect
 }
 
 void AddFace(std::vector<WorldItem>& items, const Projector& pj, const std::vector<Vector3>& pts, const Color& color,
-             const Vector3& toLight) {
+             const Vector3& toLight, const Color& glow) {
     Vector3 n = Vector3::Cross(pts[1] - pts[0], pts[2] - pts[0]);
     Vector3 centre;
     for (const Vector3& p : pts) centre += p;
     centre = centre / static_cast<float>(pts.size());
     Vector3 view = pj.cam->orthographic ? pj.forward : centre - pj.camPos;
     if (Vector3::Dot(n, view) >= 0.0f) return; // facing away
-    Color shaded = Shade(color, n, toLight);
+    Color shaded = Shade(color, n, toLight, glow);
     if (pts.size() != 4) return AddFlat(items, pj, pts, shaded);
     // Large quads (the ground) are painted in tiles, so that what stands on them sorts in front.
     const float tile = 1.5f;
@@ -117,16 +126,17 @@ void AddBall(std::vector<WorldItem>& items, const Projector& pj, const Vector3& 
 
 using ToWorld = std::function<Vector3(const Vector3&)>;
 
-void AddBox(std::vector<WorldItem>& items, const Projector& pj, const ToWorld& tw, const Color& c, const Vector3& light) {
+void AddBox(std::vector<WorldItem>& items, const Projector& pj, const ToWorld& tw, const Color& c, const Vector3& light,
+            const Color& glow) {
     Vector3 v[8];
     for (int i = 0; i < 8; ++i) v[i] = tw({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
     // Faces wound outwards.
     const int f[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& face : f) AddFace(items, pj, {v[face[0]], v[face[1]], v[face[2]], v[face[3]]}, c, light);
+    for (const auto& face : f) AddFace(items, pj, {v[face[0]], v[face[1]], v[face[2]], v[face[3]]}, c, light, glow);
 }
 
 void AddCylinder(std::vector<WorldItem>& items, const Projector& pj, const ToWorld& tw, float y0, float y1, const Color& c,
-                 const Vector3& light, bool caps) {
+                 const Vector3& light, const Color& glow, bool caps) {
     const int n = 12;
     std::vector<Vector3> bottom, top;
     for (int i = 0; i < n; ++i) {
@@ -136,17 +146,18 @@ void AddCylinder(std::vector<WorldItem>& items, const Projector& pj, const ToWor
     }
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        AddFace(items, pj, {bottom[i], top[i], top[j], bottom[j]}, c, light);
+        AddFace(items, pj, {bottom[i], top[i], top[j], bottom[j]}, c, light, glow);
     }
     if (caps) {
         std::vector<Vector3> topCap(top.rbegin(), top.rend());
-        AddFace(items, pj, topCap, c, light);
-        AddFace(items, pj, bottom, c, light);
+        AddFace(items, pj, topCap, c, light, glow);
+        AddFace(items, pj, bottom, c, light, glow);
     }
 }
 
 void AddShape(std::vector<WorldItem>& items, const Projector& pj, const ShapeRenderer& r, const Vector3& light) {
     Color color = r.sharedMaterial() ? r.sharedMaterial()->color() : Color(0.8f, 0.8f, 0.8f, 1.0f);
+    Color glow = GlowOf(r.sharedMaterial().get());
     const Transform& t = *r.transform();
     for (const ModelPart& part : r.Parts()) {
         ToWorld tw = [&t, part](const Vector3& p) {
@@ -155,13 +166,15 @@ void AddShape(std::vector<WorldItem>& items, const Projector& pj, const ShapeRen
         Vector3 scale = Vector3::Scale(t.lossyScale(), part.scale);
         float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         switch (part.shape) {
-        case MeshShape::Box: AddBox(items, pj, tw, color, light); break;
-        case MeshShape::Sphere: AddBall(items, pj, tw({0, 0, 0}), 0.5f * maxScale, Shade(color, -pj.forward, light)); break;
-        case MeshShape::Cylinder: AddCylinder(items, pj, tw, -1.0f, 1.0f, color, light, true); break;
+        case MeshShape::Box: AddBox(items, pj, tw, color, light, glow); break;
+        case MeshShape::Sphere:
+            AddBall(items, pj, tw({0, 0, 0}), 0.5f * maxScale, Shade(color, -pj.forward, light, glow));
+            break;
+        case MeshShape::Cylinder: AddCylinder(items, pj, tw, -1.0f, 1.0f, color, light, glow, true); break;
         case MeshShape::Capsule: {
-            AddCylinder(items, pj, tw, -0.5f, 0.5f, color, light, false);
+            AddCylinder(items, pj, tw, -0.5f, 0.5f, color, light, glow, false);
             float rad = 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z));
-            Color lit = Shade(color, -pj.forward, light);
+            Color lit = Shade(color, -pj.forward, light, glow);
             AddBall(items, pj, tw({0, 0.5f, 0}), rad, lit);
             AddBall(items, pj, tw({0, -0.5f, 0}), rad, lit);
             break;
@@ -218,7 +231,12 @@ void AddSprite(std::vector<WorldItem>& items, const Projector& pj, const SpriteR
     if (!pj.Project(t.position(), s, d)) return;
     Vector3 scale = t.lossyScale();
     float ppu = pj.PixelsPerUnit(d);
-    Vector2 half(0.5f * sr.size.x * std::fabs(scale.x) * ppu, 0.5f * sr.size.y * std::fabs(scale.y) * ppu);
+    SpriteRenderer::Rect r = sr.DrawnRect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    float kx = std::fabs(scale.x) * ppu, ky = std::fabs(scale.y) * ppu;
+    Vector2 half(0.5f * r.width * kx, 0.5f * r.height * ky);
+    // The drawn rectangle's centre; screen y grows downwards.
+    s = {s.x + (r.x + r.width * 0.5f) * kx, s.y - (r.y + r.height * 0.5f) * ky};
     Color c = sr.color * (sr.sharedMaterial() ? sr.sharedMaterial()->color() : Color::white());
     UISpriteShape shape = UISpriteShape::Rect;
     if (auto atlas = UIAtlas::Default())
@@ -256,13 +274,6 @@ void AddText(std::vector<WorldItem>& items, const Projector& pj, const TextMesh&
                      }});
 }
 
-const Camera* PickCamera(const RenderSystem& scene) {
-    if (Camera* main = Camera::main()) return main;
-    for (Camera* c : scene.cameras)
-        if (c->isActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 void DrawWorld(SdlCanvas& canvas, const RenderSystem& scene, const Camera& cam) {
     Projector pj{&cam, static_cast<float>(canvas.height()), cam.transform()->position(), cam.transform()->forward()};
     Vector3 toLight = Vector3(-0.3f, 1.0f, -0.5f).normalized();
@@ -272,17 +283,26 @@ void DrawWorld(SdlCanvas& canvas, const RenderSystem& scene, const Camera& cam) 
             break;
         }
     std::vector<WorldItem> items;
+    auto seen = [&cam](const Component& c) { return c.isActiveAndEnabled() && cam.SeesLayer(c.gameObject()->layer); };
     for (Renderer* r : scene.renderers) {
-        if (!r->isActiveAndEnabled()) continue;
+        if (!seen(*r)) continue;
+        size_t first = items.size();
         if (auto* shape = dynamic_cast<ShapeRenderer*>(r)) AddShape(items, pj, *shape, toLight);
         else if (auto* line = dynamic_cast<LineRenderer*>(r)) AddLine(items, pj, *line);
         else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) AddSprite(items, pj, *sprite);
+        for (size_t i = first; i < items.size(); ++i) {
+            items[i].depth -= r->depthBias;
+            items[i].order = r->sortingOrder;
+        }
     }
     for (ParticleSystem* ps : scene.particleSystems)
-        if (ps->isActiveAndEnabled()) AddParticles(items, pj, *ps);
+        if (seen(*ps)) AddParticles(items, pj, *ps);
     for (TextMesh* tm : scene.texts)
-        if (tm->isActiveAndEnabled()) AddText(items, pj, *tm);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+        if (seen(*tm)) AddText(items, pj, *tm);
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
     for (const WorldItem& item : items) item.draw(canvas);
 }
 
@@ -327,6 +347,81 @@ void DrawShape(SdlCanvas& cv, UISpriteShape shape, const Box& b, float corner, c
     }
 }
 
+// Whether a quad (top-left, top-right, bottom-right, bottom-left) is an upright rectangle on screen.
+bool Upright(const Vector2 (&q)[4]) {
+    return std::fabs(q[0].y - q[1].y) < 0.5f && std::fabs(q[0].x - q[3].x) < 0.5f && q[0].x <= q[1].x &&
+           q[0].y <= q[3].y;
+}
+
+// The shape's outline in a w x h box (y down), as a convex polygon.
+std::vector<Vector2> ShapeOutline(UISpriteShape shape, float w, float h, float corner) {
+    switch (shape) {
+    case UISpriteShape::Circle: {
+        std::vector<Vector2> pts;
+        for (int i = 0; i < 32; ++i) {
+            float a = 2.0f * Mathf::PI * static_cast<float>(i) / 32.0f;
+            pts.push_back({w * 0.5f + std::cos(a) * w * 0.5f, h * 0.5f + std::sin(a) * h * 0.5f});
+        }
+        return pts;
+    }
+    case UISpriteShape::Triangle: return {{w * 0.5f, 0}, {w, h}, {0, h}};
+    case UISpriteShape::Diamond: return {{w * 0.5f, 0}, {w, h * 0.5f}, {w * 0.5f, h}, {0, h * 0.5f}};
+    case UISpriteShape::RoundedRect: {
+        float r = std::clamp(corner, 0.0f, std::min(w, h) * 0.5f);
+        std::vector<Vector2> pts;
+        const Vector2 centers[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= 6; ++i) {
+                float a = (-90.0f + 90.0f * static_cast<float>(k) + 15.0f * static_cast<float>(i)) * Mathf::Deg2Rad;
+                pts.push_back({centers[k].x + std::cos(a) * r, centers[k].y + std::sin(a) * r});
+            }
+        return pts;
+    }
+    case UISpriteShape::Rect:
+    case UISpriteShape::Frame: break;
+    }
+    return {{0, 0}, {w, 0}, {w, h}, {0, h}};
+}
+
+// A sprite turned on screen: its shape laid into the quad, inset by `inset` pixels.
+void FillTurned(SdlCanvas& cv, const Vector2 (&q)[4], UISpriteShape shape, float corner, float inset, const Color& c) {
+    Vector2 ex = q[1] - q[0], ey = q[3] - q[0];
+    float w = ex.magnitude(), h = ey.magnitude();
+    if (w - 2 * inset <= 0.0f || h - 2 * inset <= 0.0f) return;
+    ex = ex / w;
+    ey = ey / h;
+    std::vector<Vector2> pts;
+    for (Vector2 p : ShapeOutline(shape, w - 2 * inset, h - 2 * inset, corner))
+        pts.push_back(q[0] + ex * (p.x + inset) + ey * (p.y + inset));
+    cv.FillPolygon(pts, c);
+}
+
+void DrawTurnedSprite(SdlCanvas& cv, const UIView& v, const UISprite& s, const UISpriteData* data, const Color& fill,
+                      const Color& tint, float scale) {
+    // A fill shows its part of the rectangle; the shape is laid into that part.
+    Vector2 q[4];
+    LocalQuad(v, s, s.FilledLocalRect(), q);
+    if (!data) return cv.FillQuad(q, fill);
+    float corner = static_cast<float>(std::max({data->border[0], data->border[2], 4})) * scale * 0.6f;
+    float outline = static_cast<float>(data->outline) * scale;
+    if (data->shape == UISpriteShape::Frame) {
+        float o = std::max(outline, 1.0f);
+        auto unit = [](Vector2 d) {
+            float m = d.magnitude();
+            return m > 1e-6f ? d / m : Vector2(0, 0);
+        };
+        Vector2 ex = unit(q[1] - q[0]) * o, ey = unit(q[3] - q[0]) * o;
+        Vector2 edges[4][4] = {{q[0], q[1], q[1] + ey, q[0] + ey}, {q[3] - ey, q[2] - ey, q[2], q[3]},
+                               {q[0], q[0] + ex, q[3] + ex, q[3]}, {q[1] - ex, q[1], q[2], q[2] - ex}};
+        for (auto& e : edges) cv.FillQuad(e, fill);
+    } else if (outline > 0.0f && data->outlineColor.a > 0.0f) {
+        FillTurned(cv, q, data->shape, corner, 0.0f, data->outlineColor * tint);
+        FillTurned(cv, q, data->shape, std::max(corner - outline, 0.0f), outline, fill);
+    } else {
+        FillTurned(cv, q, data->shape, corner, 0.0f, fill);
+    }
+}
+
 void DrawSprite(SdlCanvas& cv, const UIView& v, const UISprite& s, const UIDrawItem& item) {
     const UISpriteData* data = s.GetAtlasSprite();
     Color tint = s.color;
@@ -336,6 +431,9 @@ void DrawSprite(SdlCanvas& cv, const UIView& v, const UISprite& s, const UIDrawI
     LocalQuad(v, s, s.localRect(), full);
     Box whole = BoundsOf(full);
     float scale = v.root->pixelScale() * std::fabs(s.transform()->lossyScale().y);
+    if (!Upright(full) && !(s.isFilled() && s.fillDirection != UIFillDirection::Horizontal &&
+                            s.fillDirection != UIFillDirection::Vertical))
+        return DrawTurnedSprite(cv, v, s, data, fill, tint, scale);
     if (s.isFilled() && s.fillDirection != UIFillDirection::Horizontal && s.fillDirection != UIFillDirection::Vertical) {
         Vector2 centre{whole.x + whole.w * 0.5f, whole.y + whole.h * 0.5f};
         cv.FillPie(centre, {whole.w * 0.5f, whole.h * 0.5f}, s.fillAmount, !s.invert, fill);
@@ -410,10 +508,26 @@ void DrawLabel(SdlCanvas& cv, const UIView& v, UILabel& label, const UIDrawItem&
     UITextAlignment align = label.effectiveAlignment();
     Color tint = label.color;
     tint.a = item.alpha;
+    // Effect copies in screen pixels (y down), drawn under the text.
+    std::vector<Vector2> effect;
+    for (Vector2 o : label.EffectOffsets()) effect.push_back({o.x * scale, -o.y * scale});
+    Color effectColor = label.effectColor;
+    effectColor.a *= item.alpha;
     for (const TextLine& line : layout.lines) {
-        float w = static_cast<float>(cv.MeasureText(line.plain(), px));
-        float x = align == UITextAlignment::Left ? b.x : (align == UITextAlignment::Right ? b.x + b.w - w : b.x + (b.w - w) * 0.5f);
-        for (const TextRun& run : line.runs) x += static_cast<float>(cv.Text(run.text, x, y, px, run.color * tint));
+        float w = 0.0f;
+        for (const TextRun& run : line.runs) w += static_cast<float>(cv.MeasureText(run.text, px, run.bold));
+        float x0 = align == UITextAlignment::Left ? b.x : (align == UITextAlignment::Right ? b.x + b.w - w : b.x + (b.w - w) * 0.5f);
+        for (Vector2 o : effect) {
+            float x = x0 + o.x;
+            // The copy keeps the alpha of each run's own colour tag.
+            for (const TextRun& run : line.runs) {
+                Color c = effectColor;
+                c.a *= run.color.a;
+                x += static_cast<float>(cv.Text(run.text, x, y + o.y, px, c, run.bold));
+            }
+        }
+        float x = x0;
+        for (const TextRun& run : line.runs) x += static_cast<float>(cv.Text(run.text, x, y, px, run.color * tint, run.bold));
         y += lineH;
     }
 }
@@ -445,10 +559,17 @@ void DrawUI(SdlCanvas& canvas, Engine& engine) {
 } // namespace
 
 void DrawFrame(SdlCanvas& canvas, Engine& engine, const RenderSystem& scene) {
-    const Camera* cam = PickCamera(scene);
-    canvas.Clear(cam ? cam->backgroundColor : Color(0.08f, 0.08f, 0.1f, 1.0f));
-    if (cam) DrawWorld(canvas, scene, *cam);
-    DrawUI(canvas, engine);
+    std::vector<CameraPass> passes = scene.CameraPasses();
+    canvas.Clear(passes.empty() ? Color(0.08f, 0.08f, 0.1f, 1.0f) : passes.front().camera->backgroundColor);
+    bool uiDrawn = false;
+    for (const CameraPass& pass : passes) {
+        if (pass.overUI && !uiDrawn) {
+            DrawUI(canvas, engine);
+            uiDrawn = true;
+        }
+        DrawWorld(canvas, scene, *pass.camera);
+    }
+    if (!uiDrawn) DrawUI(canvas, engine);
 }
 
 } // namespace engine
