@@ -1,6 +1,9 @@
 #include "level/LevelTypes.h"
 
 #include "level/BattlePresenter.h"
+#include "level/BlockingPlatform.h"
+#include "level/BridgePathBlocker.h"
+#include "level/BridgePathBlockerVisual.h"
 #include "level/BattleScreenStandIn.h"
 #include "level/CheckCalculetePath.h"
 #include "level/CorePresenter.h"
@@ -17,11 +20,15 @@
 #include "level/EndGameViewStars.h"
 #include "level/GameSceneButtons.h"
 #include "level/GameSceneButtonsTestLevel.h"
+#include "level/InfinitySpawnManager.h"
+#include "level/PathBlocker.h"
 #include "level/PathBlockerDropArea.h"
 #include "level/PathPoint.h"
 #include "level/SoulAI.h"
 #include "level/SpawnManager.h"
 #include "level/SpawnerUnitActivator.h"
+#include "level/SpeedBlock.h"
+#include "level/StealthBrige.h"
 #include "level/TeleportSwitcher.h"
 #include "level/TestLevelTowerPreset.h"
 #include "level/TouchCamera.h"
@@ -107,6 +114,18 @@ void RegisterLevelTypes() {
     RegisterComponent<TowerManagerView>("TowerManagerView");
     engine::UIActions::Register<TowerManager>("LevelUpClick", &TowerManager::LevelUpClick);
     engine::UIActions::Register<TowerManager>("SellClick", &TowerManager::SellClick);
+
+    // The endless driver and the path mechanisms.
+    RegisterComponent<InfinitySpawnManager>("InfinitySpawnManager");
+    RegisterComponent<BridgePathBlocker>("BridgePathBlocker");
+    RegisterComponent<BridgePathBlockerVisual>("BridgePathBlockerVisual");
+    RegisterComponent<MoveBrige>("MoveBrige");
+    RegisterComponent<StealthBrige>("StealthBrige");
+    RegisterComponent<StealthBrigeForHelper>("StealthBrigeForHelper");
+    RegisterComponent<BlockingPlatform>("BlockingPlatform");
+    RegisterComponent<PathBlocker>("PathBlocker");
+    UIActions::Register<PathBlocker>("OnButtonClick", &PathBlocker::OnButtonClick);
+    RegisterComponent<SpeedBlock>("SpeedBlock");
     RegisterComponent<EnemyWatcher>("EnemyWatcher");
     RegisterComponent<BattleScreenStandIn>("BattleScreenStandIn");
     RegisterComponent<TestLevelTowerPreset>("TestLevelTowerPreset");
