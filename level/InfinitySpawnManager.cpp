@@ -136,7 +136,6 @@ void InfinitySpawnManager::PrepareStat(const UnitStats& kind) {
 }
 
 engine::Routine InfinitySpawnManager::StartSpawnWave() {
-    const int generation = routineGeneration_;
     if (WaveList.empty()) {
         engine::Log::Error("InfinitySpawnManager on ", gameObject()->name, ": the wave list is empty; no wave starts");
         co_return;
@@ -160,7 +159,7 @@ engine::Routine InfinitySpawnManager::StartSpawnWave() {
     // The number stays this wave's, whatever a clear does to the level while it is sent.
     const int number = dopIndex + 1;
     Messenger<int, bool>::Broadcast(GameEvents::WaveStart, number, false, kQuiet);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
     FastStartWave = false;
 
     // The item is taken now, not before the wait: a resume during the wait has moved the list on.
@@ -182,7 +181,7 @@ engine::Routine InfinitySpawnManager::StartSpawnWave() {
     }
     // Requires a listener: the wave bar of the battle screen.
     Messenger<float>::Broadcast(GameEvents::AddNewWave, total);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
 
     for (UnitStats* kind : order) {
         if (!kind) continue;
@@ -206,12 +205,12 @@ engine::Routine InfinitySpawnManager::StartSpawnWave() {
             co_return;
         }
         pool->SpawnUnit(*stat_, path.get(), 0, 1);
-        if (Superseded(generation)) co_return;
+        if (co_await engine::WasStopped{}) co_return;
         co_await engine::Seconds{wave.TimeBetweenSpawnUnit};
     }
 
     Messenger<int, bool>::Broadcast(GameEvents::WaveComplete, number, false, kQuiet);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
     co_await engine::Seconds{wave.TimeToKillWave};
 
     if (!Enable()) {
@@ -219,7 +218,7 @@ engine::Routine InfinitySpawnManager::StartSpawnWave() {
         if (waveIndex < WaveCount()) ++dopIndex;
     }
     SetEnable(true);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
     StartSpawn();
 }
 
