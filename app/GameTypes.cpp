@@ -1,5 +1,7 @@
 #include "app/GameTypes.h"
 
+#include "app/GameLimits.h"
+
 #include "battle/BattleTypes.h"
 #include "core/CoreTypes.h"
 #include "level/LevelTypes.h"
@@ -16,6 +18,7 @@ void RegisterGameTypes() {
     RegisterVisualTypes();
     RegisterLevelTypes();
     RegisterMenuTypes();
+    RegisterGameLimits();
 }
 
 } // namespace game

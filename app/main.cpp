@@ -1,21 +1,23 @@
 // tdgame: the game executable.
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
+#include "app/ContentSetup.h"
+#include "app/FrameLoop.h"
+#include "app/GameTypes.h"
 #include "app/Options.h"
 #include "core/DeveloperTools.h"
-#include "app/GameTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/input/InputSystem.h"
+#include "engine/content/ContentLocation.h"
 #include "engine/loop/Engine.h"
+#include "engine/object/SceneManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/backends/sdl/SdlRenderBackend.h"
 #include "engine/services/BuildSettings.h"
@@ -23,7 +25,6 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/TextStartup.h"
-#include "engine/object/SceneManager.h"
 #include "engine/ui/UIInput.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -41,6 +42,43 @@ bool HasDisplay() {
     }
     return false;
 }
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tdgame: %s\n", message.c_str());
+    return 1;
+}
+
+// The stored settings; a damaged file is kept aside and the game starts fresh.
+std::unique_ptr<engine::Settings> OpenSettings(const app::Options& opt, std::string& error) {
+    try {
+        return engine::Settings::OpenFileOrStartFresh(engine::SettingsFile(opt.dataDir));
+    } catch (const std::exception& e) {
+        error = std::string("cannot open the stored settings: ") + e.what();
+        return nullptr;
+    }
+}
+
+std::optional<engine::BuildSettings> LoadBuildSettings(std::string& error) {
+    try {
+        return engine::BuildSettings::Load(engine::BuildSettings::DefaultFile());
+    } catch (const engine::BuildSettingsError& e) {
+        error = std::string("bad build settings: ") + e.what();
+        return std::nullopt;
+    }
+}
+
+// A window where a display takes one; otherwise the null backends stay.
+engine::SdlRenderBackend* OpenWindow(engine::Engine& eng) {
+    auto backend = engine::SdlRenderBackend::OpenWindow(eng, "tdgame");
+    if (!backend) {
+        engine::Log::Warning("tdgame: no window could be opened; running headless");
+        return nullptr;
+    }
+    engine::SdlRenderBackend* window = backend.get();
+    eng.System<engine::RenderSystem>().SetBackend(std::move(backend));
+    eng.System<engine::AudioSystem>().OpenSdlMixer();
+    return window;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,39 +93,35 @@ int main(int argc, char** argv) {
         std::printf("%s", app::HelpText().c_str());
         return 0;
     }
+    if (opt.version) {
+        std::printf("%s", app::VersionText().c_str());
+        return 0;
+    }
+    engine::Log::SetEchoInfo(opt.verbose);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (opt.seed) engine::Random::InitState(*opt.seed);
     game::DeveloperTools::SetFlag(opt.developer);
 
-    std::unique_ptr<engine::Settings> settings;
-    try {
-        settings = engine::Settings::OpenFile(engine::SettingsFile(opt.dataDir));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tdgame: cannot open the stored settings: %s\n", e.what());
-        return 1;
-    }
+    std::string error;
+    const auto content = engine::LocateContent(opt.contentDir, engine::ExecutableDirectory(), error);
+    if (!content) return Fail(error);
+    app::UseContentFolder(*content);
+    std::optional<engine::BuildSettings> buildSettings = LoadBuildSettings(error);
+    if (!buildSettings) return Fail(error);
+    std::unique_ptr<engine::Settings> settings = OpenSettings(opt, error);
+    if (!settings) return Fail(error);
     // Numbers in the environment's culture and the player's language before any screen shows a text.
     engine::StartText(settings->GetString("current_language"));
+
     const bool wantWindow = !opt.headless && HasDisplay();
-    auto services = engine::Services::MakeLocal(*settings, engine::BuildSettings::Load(engine::BuildSettings::DefaultFile()),
-                                                /*headless=*/!wantWindow);
+    auto services = engine::Services::MakeLocal(*settings, std::move(*buildSettings), /*headless=*/!wantWindow);
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::Engine eng;
     eng.time().timeScale = opt.speed;
-    // The window when a display takes one; otherwise the null backends stay.
-    engine::SdlRenderBackend* window = nullptr;
-    if (wantWindow) {
-        if (auto backend = engine::SdlRenderBackend::OpenWindow(eng, "tdgame")) {
-            window = backend.get();
-            eng.System<engine::RenderSystem>().SetBackend(std::move(backend));
-            eng.System<engine::AudioSystem>().OpenSdlMixer();
-        } else {
-            engine::Log::Warning("tdgame: no window could be opened; running headless");
-        }
-    }
+    engine::SdlRenderBackend* window = wantWindow ? OpenWindow(eng) : nullptr;
     eng.System<engine::UIInput>(); // taps on world objects are routed even without a UI
     const std::string scene = opt.scene.empty() ? kStartScene : opt.scene;
     engine::SceneLoadResult loaded = eng.System<engine::SceneManager>().LoadSceneNow(scene);
@@ -95,31 +129,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tdgame: scene '%s' could not be loaded\n%s\n", scene.c_str(), loaded.message().c_str());
         return 1;
     }
-    const float fixedDt = 1.0f / 60.0f;
-    // Headless runs step by the fixed delta; a window steps by the real time between frames.
-    const bool realTime = window && !opt.fixedDt;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    int64_t frames = 0;
-    while (!g_stop && !eng.quitRequested()) {
-        if (opt.frames && frames >= *opt.frames) break;
-        if (window && !window->PumpEvents(eng.System<engine::InputSystem>())) break;
-        float dt = fixedDt;
-        if (realTime) {
-            Clock::time_point now = Clock::now();
-            dt = frames == 0 ? fixedDt : std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        if (opt.seconds && eng.time().realtimeSinceStartup + dt * 0.5 >= *opt.seconds) break;
-        eng.Step(dt);
-        ++frames;
-        // Without vsync a window would spin: hold it near 60 frames a second.
-        if (window && !window->vsync()) {
-            float spent = std::chrono::duration<float>(Clock::now() - last).count();
-            if (realTime && spent < fixedDt) SDL_Delay(static_cast<Uint32>((fixedDt - spent) * 1000.0f));
-            else if (!realTime) SDL_Delay(static_cast<Uint32>(fixedDt * 1000.0f));
-        }
-    }
+    const int64_t frames = app::RunFrames(eng, opt, window, g_stop);
     engine::Log::Info("tdgame: ran ", frames, " frames");
     int status = 0;
     if (!opt.screenshot.empty()) {

@@ -9,11 +9,11 @@
 
 #include "battle/CurrentDropAreaBonus.h"
 #include "battle/StaticBase.h"
+#include "battle/TowerEvents.h"
 #include "core/GameEnums.h"
 #include "engine/physics/Collider.h"
 #include "engine/util/Event.h"
 #include "modules/TowerStats.h"
-#include "visuals/TowerEvents.h"
 
 namespace game {
 

@@ -24,7 +24,7 @@
 #include "core/DataAssetDatabase.h"
 #include "core/UnitStats.h"
 #include "engine/content/Content.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSource.h"

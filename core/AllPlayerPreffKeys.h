@@ -23,6 +23,8 @@ public:
     static constexpr const char* HAS_ELEMENT = "HAS_ELEMENT";
     static constexpr const char* IS_OLD_PLAYER = "is_old_player";
     static constexpr const char* DOOR_OPENED = "door_opened";
+    // Integer flag (1 = set): a rocket hit has left its target dead.
+    static constexpr const char* KILL_BUY_ROCKET = "kill_buy_rocket";
 
     // Lifetime statistics.
     static constexpr const char* ID = "PLAYER_ID";

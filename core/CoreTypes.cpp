@@ -23,6 +23,8 @@
 // The stores keep prototypes and module assets, so their fields need the full types.
 #include "modules/ModulePrototype.h"
 #include "modules/Prototype.h"
+// The developer set-up refers to the mission service, one of the later services core calls.
+#include "menus/MissionManager.h"
 #include "engine/content/Register.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "core/DataAssetDatabase.h"
 
+#include "core/ModuleSlotKey.h"
 #include "engine/content/Content.h"
 #include "engine/loop/Engine.h"
 #include "engine/util/Log.h"
@@ -78,7 +79,7 @@ ModulePrototype* DataAssetDatabase::FindModule(const std::string& className, int
 
 ModulePrototype* DataAssetDatabase::GetModule(const std::string& className, int level) const {
     if (ModulePrototype* m = FindModule(className, level)) return m;
-    return Fallback(MyModules, "module", className + "_" + std::to_string(level));
+    return Fallback(MyModules, "module", ModuleSlotKey{className, level}.ToString());
 }
 
 std::vector<ModulePrototype*> DataAssetDatabase::GetModuleByLevel(int level) const {

@@ -1,6 +1,7 @@
 #include "core/DataHolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
+#include "engine/storage/RecordError.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/XmlRecord.h"
 #include "engine/util/Log.h"
@@ -36,6 +38,27 @@ std::string ActiveSceneName(const engine::GameObject& go) {
     return s ? s->name : std::string();
 }
 
+// A stored screen size: 0 (not measured yet) or a size a display has; anything else is measured again.
+int StoredScreenSize(const char* key) {
+    constexpr int kLargest = 16384;
+    const int v = Store().GetInt(key, 0);
+    if (v >= 0 && v <= kLargest) return v;
+    engine::Log::Warning("prototype store: stored '", key, "' holds ", v, ", out of range; measured again");
+    return 0;
+}
+
+// A tower's start values are finite and not negative; any other makes the record unreadable.
+void CheckStoredNumbers(const PrototypeData& r) {
+    const std::pair<const char*, float> values[] = {{"StartDamage", r.StartDamage},
+                                                    {"StartRange", r.StartRange},
+                                                    {"StartAtkSpeed", r.StartAtkSpeed},
+                                                    {"StartAoe", r.StartAoe}};
+    for (const auto& [name, v] : values)
+        if (!std::isfinite(v) || v < 0)
+            throw engine::RecordError(std::string("PrototypeData/") + name + ": " + std::to_string(v) +
+                                      " is out of range");
+}
+
 } // namespace
 
 // --- creation
@@ -53,8 +76,8 @@ void DataHolder::Awake() {
             engine::Log::Warning("prototype store: unknown graphics quality '", quality, "'; using High");
             SelectedGraphicsQuality = GraphicsQuality::High;
         }
-        originalHeight = Store().GetInt(KEY_GRAPHICS_ORIGINAL_HEIGHT, 0);
-        originalWidth = Store().GetInt(KEY_GRAPHICS_ORIGINAL_WIDTH, 0);
+        originalHeight = StoredScreenSize(KEY_GRAPHICS_ORIGINAL_HEIGHT);
+        originalWidth = StoredScreenSize(KEY_GRAPHICS_ORIGINAL_WIDTH);
         ChangeGraphicsQuality(SelectedGraphicsQuality);
 
         if (!persistentExists) {
@@ -169,34 +192,12 @@ bool DataHolder::SlotExists(int index) const {
 
 PrototypeData DataHolder::DecodeSlot(int slot, const std::string& text) {
     PrototypeData read = engine::ReadXmlRecord<PrototypeData>(text);
+    CheckStoredNumbers(read);
     SetOldPlayer(OldPlayer() || CheckIfOldPlayer(read));
     if (!SlotExists(slot)) throw std::runtime_error("there is no prototype in this slot");
-    if (!read.MyElement) throw std::runtime_error("the record has no element");
-    Element* element = DataAssetDatabase::GetElementS(read.MyElement->EType);
-    if (!element)
-        throw std::runtime_error("the data-asset registry has no element " +
-                                 std::string(engine::ToName(read.MyElement->EType)));
-
-    PrototypeData record;
-    record.MyBasis = read.MyBasis ? ShareAsset(DataAssetDatabase::GetBasisByNameS(read.MyBasis->name)) : nullptr;
-    record.MyElement = ShareAsset(element);
-    const bool old = OldPlayer();
+    PrototypeData record = Prototype::WithRegistryAssets(read, OldPlayer());
     upList.clear();
-    for (const auto& u : read.MyUpgrades) {
-        if (!u) continue;
-        Upgrade* found = nullptr;
-        if (old && u->name == "Damage") found = DataAssetDatabase::GetUpgradeByNameS("HighDamage");
-        else if (old && u->name == "AtkSpeed") found = DataAssetDatabase::GetUpgradeByNameS("HighAtkSpeed");
-        else found = DataAssetDatabase::GetUpgradeByNameS(u->name);
-        if (found) upList.push_back(found);
-    }
-    for (Upgrade* u : upList) record.MyUpgrades.push_back(ShareAsset(u));
-    record.PrototypeId = read.PrototypeId;
-    record.MyModes = read.MyModes;
-    record.StartDamage = read.StartDamage;
-    record.StartRange = read.StartRange;
-    record.StartAtkSpeed = read.StartAtkSpeed;
-    record.StartAoe = read.StartAoe;
+    for (const auto& u : record.MyUpgrades) upList.push_back(u.get());
     return record;
 }
 
@@ -206,7 +207,7 @@ engine::Routine DataHolder::Loader(LoadKind kind) {
     for (int i = 0; i < MAX_COUN_PROTOTYPE; ++i) {
         // A restore reads the stored slots in every mode: they hold the player's towers.
         const bool read = restore || !clearStart;
-        data_strign = read ? Store().GetString(SlotKey(i)) : std::string();
+        data_strign = read ? Store().GetStoredText(SlotKey(i)) : std::string();
         const bool hasOwn = restore && i < static_cast<int>(ownRecords_.size()) && SlotExists(i);
         if (data_strign.empty()) {
             if (hasOwn) prototypes[static_cast<size_t>(i)]->SetData(ownRecords_[static_cast<size_t>(i)]);

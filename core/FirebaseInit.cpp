@@ -4,10 +4,12 @@
 #include <bit>
 #include <charconv>
 #include <exception>
+#include <tuple>
 
 #include "core/DataAssetDatabase.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
+#include "core/StoredRecordBackup.h"
 #include "engine/loop/Engine.h"
 #include "engine/services/Services.h"
 #include "engine/storage/JsonRecord.h"
@@ -51,6 +53,29 @@ int64_t ParseTicks(const std::string& text) {
     return v;
 }
 
+// Counters no real player reaches; beyond it counting on would overflow.
+constexpr int kMaxStoredCount = 1000000000;
+
+// A stored counter, or 0 with a warning when it holds what no count can be.
+int StoredCount(const char* key) {
+    const int v = Store().GetInt(key);
+    if (v >= 0 && v <= kMaxStoredCount) return v;
+    engine::Log::Warning("stored counter '", key, "' holds ", v, ", out of range; counted from 0");
+    return 0;
+}
+
+// A play record's numbers are counts: a negative or absurd one makes the record unreadable.
+void CheckStoredNumbers(const FirebaseInit::LevelData& d) {
+    // Level -1 is the endless level.
+    const std::tuple<const char*, int, int> counts[] = {{"Level", d.Level, -1},
+                                                        {"Tries", d.Tries, 0},
+                                                        {"TriesForFirstWin", d.TriesForFirstWin, 0},
+                                                        {"TriesFor3Star", d.TriesFor3Star, 0}};
+    for (const auto& [name, v, least] : counts)
+        if (v < least || v > kMaxStoredCount)
+            throw engine::RecordError(std::string("LevelData/") + name + ": " + std::to_string(v) + " is out of range");
+}
+
 int64_t UtcTicksNow() {
     engine::Services* services = engine::Services::CurrentOrNull();
     return services ? services->phone().UtcTicks() : 0;
@@ -75,11 +100,11 @@ void FirebaseInit::Awake() {
 
     FullLoad();
 
-    infinityLevelTries = Store().GetInt(InfinityLevelTriesKey);
-    gamesPlayed = Store().GetInt(GamesPlayedKey);
-    replayCount = Store().GetInt(ReplayCountKey);
+    infinityLevelTries = StoredCount(InfinityLevelTriesKey);
+    gamesPlayed = StoredCount(GamesPlayedKey);
+    replayCount = StoredCount(ReplayCountKey);
     last32PlaysResult = Store().GetInt(Last32PlaysResultKey);
-    Store().SetInt(SessionNumKey, Store().GetInt(SessionNumKey) + 1);
+    Store().SetInt(SessionNumKey, StoredCount(SessionNumKey) + 1);
 
     DeriveFigures();
     Subscribe();
@@ -124,10 +149,16 @@ void FirebaseInit::FullLoad() {
 
 void FirebaseInit::LoadLevelData(const std::string& key) {
     engine::Log::Info("LoadLevelData");
+    const std::string text = Store().GetStoredText(key);
     try {
-        LevelDatas.push_back(engine::ReadJsonRecord<LevelData>(Store().GetString(key)));
+        LevelData read = engine::ReadJsonRecord<LevelData>(text);
+        CheckStoredNumbers(read);
+        LevelDatas.push_back(read);
     } catch (const engine::RecordError& e) {
-        engine::Log::Warning("play record '", key, "' cannot be read and is skipped: ", e.what());
+        // Kept aside: the next save of this level would otherwise overwrite it.
+        const std::string backup = StoredRecordBackup::KeepAside(key, text);
+        engine::Log::Warning("play record '", key, "' cannot be read and is skipped (", e.what(), "); kept under '",
+                             backup, "'");
     }
 }
 

@@ -1,12 +1,12 @@
 #include "core/InventoryHolder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 #include "core/DataAssetDatabase.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
+#include "core/ModuleSlotKey.h"
 #include "core/PrototypeData.h"
 #include "core/StoredRecordBackup.h"
 #include "engine/object/GameObject.h"
@@ -25,17 +25,11 @@ namespace {
 
 engine::Settings& Store() { return engine::Settings::Current(); }
 
-// "DamageUp_3" split at "_" without empty pieces.
-std::vector<std::string> SplitModuleText(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('_', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
+// Gold and crystals are never negative; a record that says so is unreadable.
+void CheckStoredNumbers(const InventorySerializableItem& r) {
+    if (r.gold < 0) throw engine::RecordError("InventorySerializableItem/gold: " + std::to_string(r.gold) + " is out of range");
+    if (r.crystals < 0)
+        throw engine::RecordError("InventorySerializableItem/crystals: " + std::to_string(r.crystals) + " is out of range");
 }
 
 } // namespace
@@ -112,11 +106,12 @@ Element* InventoryHolder::Own(std::shared_ptr<Element> element) {
 }
 
 void InventoryHolder::Load() {
-    data_strign = Store().GetString(InventoryKey);
+    data_strign = Store().GetStoredText(InventoryKey);
     if (data_strign.empty()) return;
     InventorySerializableItem read;
     try {
         engine::ReadXmlRecord(data_strign, read);
+        CheckStoredNumbers(read);
     } catch (const std::exception& e) {
         // The player's record must survive: copied aside before any later save writes the key.
         const std::string backup = StoredRecordBackup::KeepAside(InventoryKey, data_strign);
@@ -129,14 +124,10 @@ void InventoryHolder::Load() {
     std::vector<ModulePrototype*> modules;
     std::vector<std::string> kept;
     for (const std::string& text : data.inventoryModule) {
-        const std::vector<std::string> parts = SplitModuleText(text);
-        if (parts.size() < 2) continue;
-        int level = 0;
-        const std::string& digits = parts[1];
-        auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+        // Text without a separator names nothing at all and is dropped.
+        if (text.find('_') == std::string::npos) continue;
         ModulePrototype* module = nullptr;
-        if (ec == std::errc() && ptr == digits.data() + digits.size())
-            module = DataAssetDatabase::FindModuleS(parts[0], level);
+        if (auto key = ModuleSlotKey::Parse(text)) module = DataAssetDatabase::FindModuleS(key->className, key->level);
         if (module) {
             modules.push_back(module);
         } else {
@@ -163,7 +154,7 @@ engine::Routine InventoryHolder::LateLoad() { co_await engine::EndOfFrame{}; }
 void InventoryHolder::Save() {
     inventory.inventoryModule.clear();
     for (const ModulePrototype* m : inventoryModule)
-        if (m) inventory.inventoryModule.push_back(m->SpriteName() + "_" + std::to_string(m->level));
+        if (m) inventory.inventoryModule.push_back(ModuleSlotKey{m->SpriteName(), m->level}.ToString());
     for (const std::string& text : keptModules_) inventory.inventoryModule.push_back(text);
     inventory.gold = _gold;
     inventory.crystals = _crystal;
@@ -296,11 +287,12 @@ void InventoryHolder::SetEditorData(int gold, int crystal) {
 }
 
 void InventoryHolder::SetEditorDataS(int gold, int crystal) {
-    const std::string text = Store().GetString(InventoryKey);
+    const std::string text = Store().GetStoredText(InventoryKey);
     InventorySerializableItem record;
     if (!text.empty()) {
         try {
             engine::ReadXmlRecord(text, record);
+            CheckStoredNumbers(record);
         } catch (const std::exception& e) {
             // Never granted over a record that could not be read: it is kept aside first.
             const std::string backup = StoredRecordBackup::KeepAside(InventoryKey, text);

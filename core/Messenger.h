@@ -2,7 +2,10 @@
 // The process-wide event bus: handlers subscribe under an event name and run,
 // in subscription order, on the broadcaster's call stack. All handlers of one
 // name share one exact signature; a mismatch is an exception, and so is a
-// broadcast that requires a listener and finds none.
+// broadcast that requires a listener and finds none. A handler whose scene
+// object was destroyed without removing it is skipped and dropped, with one
+// warning naming the object and the event.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +65,34 @@ public:
     }
 
     static BroadcastException CreateBroadcastSignatureException(std::string_view eventType);
+
+    // Takes out the handlers of destroyed objects under the name, logging each once.
+    template <class Sig> static void DropDestroyed(std::string_view eventType) {
+        Entry* e = Find(eventType);
+        if (!e || e->type != std::type_index(typeid(Sig))) return;
+        auto& list = List<Sig>(*e);
+        auto dead = std::stable_partition(list.begin(), list.end(),
+                                          [](const engine::Delegate<Sig>& h) { return !h.TargetDestroyed(); });
+        if (dead == list.end()) return;
+        const std::string from = "bus message \"" + std::string(eventType) + "\"";
+        for (auto it = dead; it != list.end(); ++it) it->LogDropped(from);
+        list.erase(dead, list.end());
+        if (list.empty()) OnListenerRemoved(eventType);
+    }
+
+    // Calls `call` with each live handler of the list; drops the destroyed ones from the table.
+    template <class Sig, class F>
+    static void InvokeLive(std::string_view eventType, const std::vector<engine::Delegate<Sig>>& list, F&& call) {
+        bool dropped = false;
+        for (const auto& h : list) {
+            if (h.TargetDestroyed()) {
+                if (!dropped) DropDestroyed<Sig>(eventType);
+                dropped = true;
+                continue;
+            }
+            call(h);
+        }
+    }
 
     // Test and diagnostics only: whether the name has an entry, and how many handlers it holds.
     static bool HasEntry(std::string_view eventType) { return Find(eventType) != nullptr; }
@@ -126,7 +157,7 @@ public:
     static void Broadcast(std::string_view eventType, Args... args, MessengerMode mode) {
         MessengerInternal::OnBroadcasting(eventType, mode);
         auto list = MessengerInternal::GetInvocationList<void(Args...)>(eventType);
-        for (const Handler& h : list) h(args...);
+        MessengerInternal::InvokeLive<void(Args...)>(eventType, list, [&](const Handler& h) { h(args...); });
     }
 
     // Handlers with a result, passed to `returnCall` after each handler runs.
@@ -142,7 +173,8 @@ public:
                           MessengerMode mode = MessengerInternal::DEFAULT_MODE) {
         MessengerInternal::OnBroadcasting(eventType, mode);
         auto list = MessengerInternal::GetInvocationList<TReturn(Args...)>(eventType);
-        for (const auto& h : list) returnCall(h(args...));
+        MessengerInternal::InvokeLive<TReturn(Args...)>(eventType, list,
+                                                        [&](const auto& h) { returnCall(h(args...)); });
     }
 };
 

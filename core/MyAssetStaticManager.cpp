@@ -5,6 +5,7 @@
 #include "core/DataAssetDatabase.h"
 #include "core/DataHolder.h"
 #include "core/InventoryHolder.h"
+#include "core/ModuleSlotKey.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/object/World.h"
 #include "engine/text/Localization.h"
@@ -214,7 +215,7 @@ std::string MyAssetStaticManager::GetTemplateName(const Prototype* prototype) {
 ModulePrototype* MyAssetStaticManager::GetModuleByNameAndLevel(const std::string& name, int level) {
     MyAssetStaticManager* reg = Registry();
     if (!reg) return nullptr;
-    const std::string wanted = name + "_" + std::to_string(level);
+    const std::string wanted = ModuleSlotKey{name, level}.ToString();
     for (ModulePrototype* m : reg->allModules)
         if (m && m->name == wanted) return m;
     return nullptr;

@@ -38,16 +38,20 @@ struct PrototypeData {
     // A fresh prototype: five empty slots and the registry's None element.
     PrototypeData(std::string id, std::shared_ptr<Basis> b);
 
-    template <class V> void Fields(V& v) {
-        v("MyBasis", MyBasis);
-        v("MyUpgrades", MyUpgrades);
-        v("MyElement", MyElement);
-        v("PrototypeId", PrototypeId);
-        v("MyModes", MyModes);
-        v("StartDamage", StartDamage);
-        v("StartRange", StartRange);
-        v("StartAtkSpeed", StartAtkSpeed);
-        v("StartAoe", StartAoe);
+    template <class V> void Fields(V& v) { VisitFields(*this, v); }
+
+    // The record's fields, in stored order. The prototype component lists the same names with
+    // its live types, so both go through this one list.
+    template <class R, class V> static void VisitFields(R& r, V& v) {
+        v("MyBasis", r.MyBasis);
+        v("MyUpgrades", r.MyUpgrades);
+        v("MyElement", r.MyElement);
+        v("PrototypeId", r.PrototypeId);
+        v("MyModes", r.MyModes);
+        v("StartDamage", r.StartDamage);
+        v("StartRange", r.StartRange);
+        v("StartAtkSpeed", r.StartAtkSpeed);
+        v("StartAoe", r.StartAoe);
     }
 };
 

@@ -4,9 +4,10 @@
 // tools are enabled (a development build or the developer flag).
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "menus/MissionManager.h"
 
 namespace game {
+
+class MissionManager;
 
 class SetPlayerData : public engine::Component {
 public:

@@ -64,7 +64,6 @@ void SpawnManager::SetEnable(bool value) {
 
 void SpawnManager::StartSpawn() {
     if (cr.running()) StopRoutine(cr);
-    ++routineGeneration_;
     cr = StartRoutine(StartSpawnWave());
 }
 
@@ -131,7 +130,6 @@ void SpawnManager::ShowProgressBar(bool show) {
 }
 
 engine::Routine SpawnManager::StartSpawnWave() {
-    const int generation = routineGeneration_;
     if (waveIndex >= WaveCount()) {
         co_await engine::EndOfFrame{};
         co_return;
@@ -152,7 +150,7 @@ engine::Routine SpawnManager::StartSpawnWave() {
     const int number = waveIndex + 1;
     const bool last = number >= WaveCount();
     Messenger<int, bool>::Broadcast(GameEvents::WaveStart, number, last, kQuiet);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
     FastStartWave = false;
     ShowProgressBar(false);
 
@@ -168,7 +166,7 @@ engine::Routine SpawnManager::StartSpawnWave() {
         if (kind) total += kind->MaxHp * factor;
     // Requires a listener: the wave bar of the battle screen.
     Messenger<float>::Broadcast(GameEvents::AddNewWave, total);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
 
     for (UnitStats* kind : order) {
         if (!kind) continue;
@@ -178,12 +176,12 @@ engine::Routine SpawnManager::StartSpawnWave() {
             co_return;
         }
         pool->SpawnUnit(*kind, path.get(), 0, factor);
-        if (Superseded(generation)) co_return;
+        if (co_await engine::WasStopped{}) co_return;
         co_await engine::Seconds{wave.TimeBetweenSpawnUnit};
     }
 
     Messenger<int, bool>::Broadcast(GameEvents::WaveComplete, number, last, kQuiet);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
     co_await engine::Seconds{wave.TimeToKillWave};
 
     if (!Enable()) {
@@ -191,7 +189,7 @@ engine::Routine SpawnManager::StartSpawnWave() {
         ++dopIndex;
     }
     SetEnable(waveIndex < WaveCount() || repeatWave);
-    if (Superseded(generation)) co_return;
+    if (co_await engine::WasStopped{}) co_return;
     StartSpawn();
 }
 

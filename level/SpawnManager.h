@@ -101,12 +101,9 @@ public:
 protected:
     // The hard mode's health factor of the selected mission, else 1.
     static float HealthFactor();
-    // True once StartSpawn has begun a newer routine than the one started as `generation`.
-    bool Superseded(int generation) const { return generation != routineGeneration_; }
     void ShowProgressBar(bool show);
 
     bool _enable = true;
-    int routineGeneration_ = 0;
 
 private:
     bool subscribed_ = false;

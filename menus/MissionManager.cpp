@@ -14,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
+#include "core/StoredRecordBackup.h"
 #include "engine/storage/RecordError.h"
 #include "engine/storage/Settings.h"
 #include "engine/storage/XmlRecord.h"
@@ -30,13 +31,25 @@ constexpr const char* kRewardOrigin = "RewardForMissionOrigin";
 
 engine::Settings& Store() { return engine::Settings::Current(); }
 
+// Stars go from 0 to 3; any other number makes the record unreadable.
+void CheckStoredNumbers(const MissionItem& item) {
+    const std::pair<const char*, int> stars[] = {{"Stars", item.Stars}, {"StarsInHardMode", item.StarsInHardMode}};
+    for (const auto& [name, v] : stars)
+        if (v < 0 || v > 3)
+            throw engine::RecordError(std::string("MissionItem/") + name + ": " + std::to_string(v) + " is out of range");
+}
+
 // The reading of a stored record; false, with a warning, for a text that is not a record.
 bool ReadStored(const std::string& key, const std::string& text, MissionItem& into) {
     try {
         engine::ReadXmlRecord(text, into);
+        CheckStoredNumbers(into);
         return true;
     } catch (const engine::RecordError& e) {
-        engine::Log::Warning("mission record '", key, "' cannot be read, using a fresh one: ", e.what());
+        // Kept aside: the next save of this mission would otherwise overwrite it.
+        const std::string backup = StoredRecordBackup::KeepAside(key, text);
+        engine::Log::Warning("mission record '", key, "' cannot be read, using a fresh one (", e.what(),
+                             "); kept under '", backup, "'");
         return false;
     }
 }
@@ -93,7 +106,7 @@ void MissionManager::FullLoading() {
             continue;
         }
         auto item = Fresh(asset->LevelName, asset->Level);
-        const std::string text = Store().GetString(item->LevelKey);
+        const std::string text = Store().GetStoredText(item->LevelKey);
         if (!text.empty() && !clearStart) {
             MissionItem read;
             // An unreadable record counts as a fresh one; its text stays stored until the next win.
@@ -370,7 +383,7 @@ std::shared_ptr<MissionItem> MissionManager::LoadMission(int level) {
 std::shared_ptr<MissionItem> MissionManager::LoadMission(const std::string& name, int level) {
     engine::Log::Info("LoadMission");
     const std::string key = MissionKey(name, level);
-    const std::string text = Store().GetString(key);
+    const std::string text = Store().GetStoredText(key);
     if (text.empty()) return Fresh(name, level);
     auto item = std::make_shared<MissionItem>();
     if (!ReadStored(key, text, *item)) return Fresh(name, level);

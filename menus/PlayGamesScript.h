@@ -14,6 +14,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 
+#include "core/AllPlayerPreffKeys.h"
+
 namespace game {
 
 class Element;
@@ -25,7 +27,7 @@ public:
     // Stored-key name of the integer flag (1 = set) of a laser kill on a laser-resistant unit.
     static constexpr const char* KillBuyLaser = "kill_buy_laser";
     // Stored-key name of the integer flag (1 = set) of a rocket hit that leaves its target dead.
-    static constexpr const char* KillBuyRocket = "kill_buy_rocket";
+    static constexpr const char* KillBuyRocket = AllPlayerPreffKeys::KILL_BUY_ROCKET;
     // Stored key: the best endless level since the endless mode was last restarted.
     static constexpr const char* INFINITY_TAG = "INFINIT_LEVEL_new";
     // Stored key: the endless level last sent to the leaderboard.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ModuleSlotKey.h"
 #include "engine/util/Log.h"
 #include "modules/LevelUp.h"
 #include "modules/ModuleText.h"
@@ -35,9 +36,8 @@ std::string Mirror::GetInteractionString(const ModuleSet& modules, int index) {
 
     ModulePrototype* copied = modules[static_cast<size_t>(c)];
     std::string n = copied->name;
-    const size_t cut = n.rfind('_');
-    if (cut == std::string::npos) engine::Log::Error("module asset '", n, "' has no '_' before its level");
-    else n.erase(cut);
+    if (auto key = ModuleSlotKey::Parse(n)) n = key->className;
+    else engine::Log::Error("module asset '", n, "' has no '_' before its level");
 
     // The copied module's own text for a set of it alone, without its class line.
     std::string copiedText;

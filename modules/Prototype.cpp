@@ -1,9 +1,10 @@
 #include "modules/Prototype.h"
 
 #include <algorithm>
-#include <charconv>
+#include <stdexcept>
 
 #include "core/DataAssetDatabase.h"
+#include "core/ModuleSlotKey.h"
 #include "engine/util/Log.h"
 #include "modules/LevelUp.h"
 #include "modules/ModuleFamilies.h"
@@ -18,24 +19,6 @@ float LevelFactor(const Basis& basis, const std::vector<float>& factors, const c
     const float fallback = factors.empty() ? 1.0f : factors.back();
     engine::Log::Error("basis '", basis.name, "' has no ", what, " for level ", level, "; using ", fallback);
     return fallback;
-}
-
-// "DamageUp_3" as class name and level; none for a string without a whole-number level piece.
-std::optional<std::pair<std::string, int>> ParseSlot(const std::string& text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('_', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    if (pieces.size() < 2) return std::nullopt;
-    const std::string& digits = pieces[1];
-    int level = 0;
-    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-    if (ec != std::errc() || ptr != digits.data() + digits.size()) return std::nullopt;
-    return std::make_pair(pieces[0], level);
 }
 
 } // namespace
@@ -61,7 +44,7 @@ const PrototypeData& Prototype::Data() {
         const ModulePrototype* m = s < MyModes.size() ? MyModes[s] : nullptr;
         if (m) {
             keptSlots_[s].reset();
-            data.MyModes[s] = m->SpriteName() + "_" + std::to_string(m->level);
+            data.MyModes[s] = ModuleSlotKey{m->SpriteName(), m->level}.ToString();
         } else if (keptSlots_[s]) {
             data.MyModes[s] = *keptSlots_[s];
         }
@@ -94,8 +77,8 @@ void Prototype::SetData(const PrototypeData& record) {
         if (!text || text->empty()) continue;
         ModulePrototype* module = nullptr;
         const char* problem = nullptr;
-        if (auto slot = ParseSlot(*text)) {
-            module = DataAssetDatabase::FindModuleS(slot->first, slot->second);
+        if (auto slot = ModuleSlotKey::Parse(*text)) {
+            module = DataAssetDatabase::FindModuleS(slot->className, slot->level);
             if (!module) problem = "names no module in the data-asset registry";
         } else {
             problem = "is not a class name, '_' and a level";
@@ -115,6 +98,28 @@ void Prototype::SetData(const PrototypeData& record) {
     StartRange = record.StartRange;
     StartAtkSpeed = record.StartAtkSpeed;
     StartAoe = record.StartAoe;
+}
+
+PrototypeData Prototype::WithRegistryAssets(const PrototypeData& read, bool oldPlayer) {
+    if (!read.MyElement) throw std::runtime_error("the record has no element");
+    PrototypeData record = read;
+    if (read.MyBasis)
+        if (Basis* b = DataAssetDatabase::GetBasisByNameS(read.MyBasis->name)) record.MyBasis = ShareAsset(b);
+    Element* element = DataAssetDatabase::GetElementS(read.MyElement->EType);
+    if (!element)
+        throw std::runtime_error("the data-asset registry has no element " +
+                                 std::string(engine::ToName(read.MyElement->EType)));
+    record.MyElement = ShareAsset(element);
+    record.MyUpgrades.clear();
+    for (const auto& u : read.MyUpgrades) {
+        if (!u) continue;
+        Upgrade* found = nullptr;
+        if (oldPlayer && u->name == "Damage") found = DataAssetDatabase::GetUpgradeByNameS("HighDamage");
+        else if (oldPlayer && u->name == "AtkSpeed") found = DataAssetDatabase::GetUpgradeByNameS("HighAtkSpeed");
+        else found = DataAssetDatabase::GetUpgradeByNameS(u->name);
+        if (found) record.MyUpgrades.push_back(ShareAsset(found));
+    }
+    return record;
 }
 
 void Prototype::SetModule(int slot, ModulePrototype* module) {

@@ -59,17 +59,13 @@ public:
     int GetBaseCost() const;
     void ApplyElement(TowerStats& result) const;
 
-    template <class V> void Fields(V& v) {
-        v("MyBasis", MyBasis);
-        v("MyUpgrades", MyUpgrades);
-        v("MyElement", MyElement);
-        v("PrototypeId", PrototypeId);
-        v("MyModes", MyModes);
-        v("StartDamage", StartDamage);
-        v("StartRange", StartRange);
-        v("StartAtkSpeed", StartAtkSpeed);
-        v("StartAoe", StartAoe);
-    }
+    template <class V> void Fields(V& v) { PrototypeData::VisitFields(*this, v); }
+
+    // A record read from text with the registry's assets in place of the reader's copies: the
+    // basis and upgrades by name, as the registry answers them (an old player's "Damage" and
+    // "AtkSpeed" as their successors), the element by kind. Fails, naming the fault, on a record
+    // without an element or with one the registry lacks. The slots stay text for SetData.
+    static PrototypeData WithRegistryAssets(const PrototypeData& read, bool oldPlayer);
 
 private:
     template <class T> std::shared_ptr<T> Share(T* asset) const;

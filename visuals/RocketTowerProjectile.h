@@ -6,19 +6,19 @@
 #include <functional>
 
 #include "battle/ITarget.h"
+#include "core/AllPlayerPreffKeys.h"
 #include "core/GameEnums.h"
 #include "engine/loop/Routine.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/tween/Tween.h"
-#include "menus/PlayGamesScript.h"
 
 namespace game {
 
 class RocketTowerProjectile : public engine::Component {
 public:
-    static constexpr const char* kAchievementKey = PlayGamesScript::KillBuyRocket;
+    static constexpr const char* kAchievementKey = AllPlayerPreffKeys::KILL_BUY_ROCKET;
     static constexpr float kLoopVolume = 0.1f;
     static constexpr float kImpactVolume = 0.2f;
     static constexpr float kGroundSearch = 3.0f; // how far from the scatter point the mesh is sampled

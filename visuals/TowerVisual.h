@@ -8,10 +8,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "battle/TowerEvents.h"
 #include "core/GameEnums.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "visuals/TowerEvents.h"
 #include "visuals/UnitVisual.h"
 
 namespace game {

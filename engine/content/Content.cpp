@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include <exception>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/content/FieldReader.h"
@@ -40,7 +42,22 @@ Content::~Content() = default;
 
 Content& Content::Current() { return Engine::Current().System<Content>(); }
 
-std::string Content::DefaultRoot() { return TD_CONTENT_DIR; }
+namespace {
+std::string& ChosenDefaultRoot() {
+    static std::string dir;
+    return dir;
+}
+} // namespace
+
+std::string Content::DefaultRoot() {
+    const std::string& chosen = ChosenDefaultRoot();
+    return chosen.empty() ? std::string(TD_CONTENT_DIR) : chosen;
+}
+
+void Content::SetDefaultRoot(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    ChosenDefaultRoot() = std::move(dir);
+}
 
 void Content::SetRoot(std::string dir) {
     if (!templates_.empty() || !assets_.empty())
@@ -53,6 +70,24 @@ std::string Content::ScenePath(const std::string& name) const { return root_ + "
 std::string Content::TemplatePath(const std::string& path) const { return root_ + "/templates/" + path + ".json"; }
 std::string Content::AssetPath(const std::string& type, const std::string& name) const {
     return root_ + "/assets/" + type + "/" + name + ".json";
+}
+
+bool Content::InsideRoot(const std::string& file, std::vector<std::string>& problems) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true; // the reader says it is missing
+    const fs::path resolved = fs::canonical(file, ec);
+    if (ec) return true;
+    const fs::path root = fs::canonical(root_, ec);
+    if (ec) return true;
+    auto r = root.begin(), f = resolved.begin();
+    for (; r != root.end(); ++r, ++f)
+        if (f == resolved.end() || *r != *f) {
+            problems.push_back(FormatProblem(file, "", "", "resolves to " + resolved.string() +
+                                                               ", outside the content folder; refused"));
+            return false;
+        }
+    return true;
 }
 
 // --- templates ---------------------------------------------------------------
@@ -81,19 +116,21 @@ GameObject* Content::LoadTemplate(const std::string& path, std::vector<std::stri
         return nullptr;
     }
     Json doc;
-    if (!ReadJsonFile(file, doc, problems, missing)) return nullptr;
+    if (!InsideRoot(file, problems) || !ReadJsonFile(file, doc, problems, missing)) return nullptr;
 
     World& world = engine_.world();
     ReadContext ctx(*this, file);
     loadingTemplates_.insert(path);
     world.BeginBatch();
     GameObject* root = nullptr;
-    {
+    try {
         ActiveSceneScope scope(world, world.assetScene());
         ObjectBuilder builder(world, ctx, *world.assetScene());
         root = builder.Build(doc, nullptr, "", "", path.substr(path.rfind('/') + 1));
         if (root) ctx.roots.push_back(root);
         ctx.ResolveReferences();
+    } catch (const std::exception& e) {
+        ctx.ErrorAt("", "", std::string("cannot be read: ") + e.what());
     }
     if (ctx.failed() && root) world.DestroyImmediate(root);
     world.EndBatch();
@@ -139,7 +176,7 @@ Asset* Content::LoadAsset(const std::string& type, const std::string& name, std:
     }
     const std::string file = AssetPath(type, name);
     Json doc;
-    if (!ReadJsonFile(file, doc, problems, missing)) return nullptr;
+    if (!InsideRoot(file, problems) || !ReadJsonFile(file, doc, problems, missing)) return nullptr;
     std::unique_ptr<Asset> made = t->createAsset();
     if (!made) {
         problems.push_back(FormatProblem(file, "", "", "asset type '" + type + "' cannot be created"));
@@ -152,7 +189,12 @@ Asset* Content::LoadAsset(const std::string& type, const std::string& name, std:
     assetRound_.push_back(key);
     ++assetDepth_;
     ReadContext ctx(*this, file);
-    t->readAsset(*raw, doc, ctx);
+    try {
+        t->readAsset(*raw, doc, ctx);
+    } catch (const std::exception& e) {
+        // Counted as a problem like any other, so the round below drops what it made.
+        ctx.Error(std::string("cannot be read: ") + e.what());
+    }
     if (raw->name != name && !ctx.failed()) {
         auto scope = ctx.Field("name");
         ctx.Error("an asset is named by its file: expected \"" + name + "\"");
@@ -188,6 +230,7 @@ bool Content::ReadScene(const std::string& name, Json& doc, std::vector<std::str
         return false;
     }
     bool missing = false;
+    if (!InsideRoot(ScenePath(name), problems)) return false;
     if (ReadJsonFile(ScenePath(name), doc, problems, &missing)) return true;
     if (missing) problems.push_back(FormatProblem(ScenePath(name), "", "", "no such scene"));
     return false;
@@ -212,7 +255,7 @@ std::vector<std::string> Content::BuildScene(const std::string& name, const Json
         ctx.Error("expected an array, got " + DescribeJson(*objects));
         return ctx.problems();
     }
-    {
+    try {
         ActiveSceneScope scope(world, &scene);
         ObjectBuilder builder(world, ctx, scene);
         for (size_t i = 0; i < objects->size(); ++i) {
@@ -221,6 +264,9 @@ std::vector<std::string> Content::BuildScene(const std::string& name, const Json
             if (go) ctx.roots.push_back(go);
         }
         ctx.ResolveReferences();
+    } catch (const std::exception& e) {
+        // The caller destroys the scene, with whatever was made of it.
+        ctx.ErrorAt("", "", std::string("cannot be read: ") + e.what());
     }
     return ctx.problems();
 }

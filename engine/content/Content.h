@@ -26,8 +26,10 @@ public:
     ~Content() override;
 
     static Content& Current();
-    // The project's content/ folder.
+    // The folder new Content systems start with: the one given to SetDefaultRoot, else the
+    // source tree's content/ folder this was built from (tests and tools run there).
     static std::string DefaultRoot();
+    static void SetDefaultRoot(std::string dir);
 
     const std::string& root() const { return root_; }
     // Only before anything has been loaded: what is loaded belongs to one folder.
@@ -66,6 +68,9 @@ public:
     std::vector<std::string> CheckAsset(const std::string& type, const std::string& name);
 
 private:
+    // False, with a problem, for a file that a symbolic link takes outside the content folder.
+    bool InsideRoot(const std::string& file, std::vector<std::string>& problems) const;
+
     Engine& engine_;
     std::string root_;
     std::map<std::string, Ref<GameObject>> templates_;

@@ -16,15 +16,20 @@
 //   plain records (types with Fields)         { "field": value, ... }
 // Absent fields keep their defaults; unknown fields and wrong kinds are problems.
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <concepts>
 #include <memory>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/content/FieldLimits.h"
 #include "engine/content/Json.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/TypeRegistry.h"
@@ -65,18 +70,52 @@ template <class T> void ReadFields(T& target, const Json& j, ReadContext& ctx);
 
 namespace detail {
 
+// Whether every number in `j` (an array's entries included) lies within the limit; reports the first that does not.
+inline bool WithinLimit(const Json& j, const FieldLimit& limit, ReadContext& ctx) {
+    if (j.is_number()) {
+        const double v = j.get<double>();
+        if (v >= limit.min && v <= limit.max) return true;
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", limit.min, limit.max);
+        ctx.Error(j.dump() + " is out of range: expected " + range);
+        return false;
+    }
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto scope = ctx.Index(i);
+            if (!WithinLimit(j[i], limit, ctx)) return false;
+        }
+    return true;
+}
+
 struct FieldReadVisitor {
     const Json& object;
     ReadContext& ctx;
     std::vector<const char*> names;
+    const std::vector<FieldLimit>* limits = nullptr;
     template <class F, class... Extra> void operator()(const char* name, F& f, Extra&&...) {
         names.push_back(name);
         auto it = object.find(name);
         if (it == object.end()) return;
         auto scope = ctx.Field(name);
+        if (const FieldLimit* limit = FieldLimits::Find(limits, name); limit && !WithinLimit(*it, *limit, ctx)) return;
         ReadValue(*it, f, ctx);
     }
 };
+
+// A number a single-precision field can hold: a larger one would become infinite.
+inline bool FitsFloat(const Json& j, ReadContext& ctx) {
+    if (j.is_number_float() && std::abs(j.get<double>()) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.Error(j.dump() + " is out of range for a single-precision number");
+        return false;
+    }
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i) {
+            auto scope = ctx.Index(i);
+            if (!FitsFloat(j[i], ctx)) return false;
+        }
+    return true;
+}
 
 inline bool ReadFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
@@ -184,24 +223,30 @@ template <class F> void ReadValue(const Json& j, F& f, ReadContext& ctx) {
         f = j.get<F>();
     } else if constexpr (std::is_floating_point_v<F>) {
         if (!j.is_number()) return ctx.Error("expected a number, got " + DescribeJson(j));
+        if constexpr (std::is_same_v<F, float>)
+            if (!detail::FitsFloat(j, ctx)) return;
         f = static_cast<F>(j.get<double>());
     } else if constexpr (std::is_same_v<F, std::string>) {
         if (!j.is_string()) return ctx.Error("expected a string, got " + DescribeJson(j));
         f = j.get<std::string>();
     } else if constexpr (std::is_same_v<F, Vector2>) {
+        if (!detail::FitsFloat(j, ctx)) return;
         float v[2];
         if (!detail::ReadFloats(j, v, 2)) return ctx.Error("expected [x, y], got " + DescribeJson(j));
         f = {v[0], v[1]};
     } else if constexpr (std::is_same_v<F, Vector3>) {
+        if (!detail::FitsFloat(j, ctx)) return;
         float v[3];
         if (!detail::ReadFloats(j, v, 3)) return ctx.Error("expected [x, y, z], got " + DescribeJson(j));
         f = {v[0], v[1], v[2]};
     } else if constexpr (std::is_same_v<F, Quaternion>) {
+        if (!detail::FitsFloat(j, ctx)) return;
         float v[3];
         if (!detail::ReadFloats(j, v, 3))
             return ctx.Error("expected Euler angles [x, y, z] in degrees, got " + DescribeJson(j));
         f = Quaternion::Euler(v[0], v[1], v[2]);
     } else if constexpr (std::is_same_v<F, Color>) {
+        if (!detail::FitsFloat(j, ctx)) return;
         float v[4] = {0, 0, 0, 1};
         Color c;
         if (j.is_string() && Color::TryParseHex(j.get<std::string>(), c) && j.get_ref<const std::string&>()[0] == '#') {
@@ -250,7 +295,12 @@ template <class F> void ReadValue(const Json& j, F& f, ReadContext& ctx) {
             } else if (!j.is_string()) {
                 ctx.Error("expected a name or null, got " + DescribeJson(j));
             } else {
-                f = T::Load(j.get<std::string>());
+                // A loader of its own (a sound file) may raise: that is a problem of this field.
+                try {
+                    f = T::Load(j.get<std::string>());
+                } catch (const std::exception& e) {
+                    return ctx.Error(std::string("cannot be read: ") + e.what());
+                }
                 if (!f) ctx.Error("nothing named '" + j.get<std::string>() + "' could be loaded");
             }
         } else {
@@ -266,7 +316,7 @@ template <class F> void ReadValue(const Json& j, F& f, ReadContext& ctx) {
 // Reads the fields of `target` listed by its Fields(); every member of `j` must name one.
 template <class T> void ReadFields(T& target, const Json& j, ReadContext& ctx) {
     if (!j.is_object()) return ctx.Error("expected an object, got " + DescribeJson(j));
-    detail::FieldReadVisitor visitor{j, ctx, {}};
+    detail::FieldReadVisitor visitor{j, ctx, {}, FieldLimits::For(std::type_index(typeid(T)))};
     if constexpr (detail::HasFields<T>) target.Fields(visitor);
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;

@@ -1,5 +1,6 @@
 #include "engine/content/JsonFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -40,6 +41,25 @@ bool ReadJsonFile(const std::string& file, Json& out, std::vector<std::string>& 
         problems.push_back(FormatProblem(file, "", "",
                                          "malformed JSON at line " + std::to_string(line) + ", column " +
                                              std::to_string(column)));
+        return false;
+    } catch (const Json::exception& e) {
+        // A number beyond the range of a double ("1e400"): the parser names the number, not where it is.
+        std::string what = e.what();
+        std::string where;
+        size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            const std::string number = what.substr(open + 1, close - open - 1);
+            if (size_t at = text.find(number); at != std::string::npos) {
+                size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+                size_t lineStart = text.rfind('\n', at);
+                size_t column = at - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+                where = " at line " + std::to_string(line) + ", column " + std::to_string(column);
+            }
+            problems.push_back(FormatProblem(file, "", "", "the number " + number + where +
+                                                               " is beyond the range of a double"));
+        } else {
+            problems.push_back(FormatProblem(file, "", "", std::string("cannot be read: ") + e.what()));
+        }
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "engine/content/ObjectBuilder.h"
 
+#include <exception>
+
 #include "engine/content/FieldReader.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/TypeRegistry.h"
@@ -103,9 +105,14 @@ GameObject* ObjectBuilder::Build(const Json& j, Transform* parent, const std::st
         if (!it->is_array()) {
             auto scope = ctx_.Field("children");
             ctx_.Error("expected an array, got " + DescribeJson(*it));
+        } else if (!it->empty() && depth_ + 1 >= kMaxDepth) {
+            auto scope = ctx_.Field("children");
+            ctx_.Error("children nest deeper than " + std::to_string(kMaxDepth) + " levels");
         } else {
+            ++depth_;
             for (size_t i = 0; i < it->size(); ++i)
                 Build((*it)[i], &go->transform(), path, "children[" + std::to_string(i) + "]", "GameObject");
+            --depth_;
         }
     }
     ctx_.SetObjectPath(path);
@@ -150,7 +157,13 @@ void ObjectBuilder::ReadComponents(GameObject& go, const Json& list) {
             badKey = true;
         }
         if (badKey) continue;
-        Component* c = go.AddComponent(*type->component);
+        Component* c = nullptr;
+        try {
+            c = go.AddComponent(*type->component);
+        } catch (const std::exception& e) {
+            entryError("", "component type '" + typeName + "' cannot be created: " + e.what());
+            continue;
+        }
         if (!c) {
             entryError("", "component type '" + typeName + "' cannot be created");
             continue;
@@ -161,8 +174,17 @@ void ObjectBuilder::ReadComponents(GameObject& go, const Json& list) {
         }
         if (auto it = e.find("fields"); it != e.end()) {
             auto scope = ctx_.Field(typeName);
-            type->readComponent(*c, *it, ctx_);
+            ReadGuarded([&] { type->readComponent(*c, *it, ctx_); });
         }
+    }
+}
+
+void ObjectBuilder::ReadGuarded(const std::function<void()>& read) {
+    // A field's own loader (a sound, a nested file) may raise: that is one more problem of this field.
+    try {
+        read();
+    } catch (const std::exception& e) {
+        ctx_.Error(std::string("cannot be read: ") + e.what());
     }
 }
 
@@ -233,7 +255,7 @@ void ObjectBuilder::ApplyOverrides(GameObject& instance, const std::string& path
         if (fieldsIt != e.end()) {
             ctx_.SetObjectPath(JoinPath(path, sub));
             auto scope = ctx_.Field(typeName);
-            type->readComponent(*c, *fieldsIt, ctx_);
+            ReadGuarded([&] { type->readComponent(*c, *fieldsIt, ctx_); });
         }
     }
     ctx_.SetObjectPath(path);

@@ -8,6 +8,7 @@
 //   { "template": "Models/hpBar", "name": "bar",
 //     "overrides": [ { "path": "Fill", "active": false, "component": "UISprite", "fields": { ... } } ] }
 // Objects are created inside the caller's World batch, so none is awakened while building.
+#include <functional>
 #include <string>
 
 #include "engine/content/Json.h"
@@ -23,6 +24,9 @@ struct Scene;
 
 class ObjectBuilder {
 public:
+    // Deeper nesting of "children" is refused: every level costs stack and a longer object path.
+    static constexpr int kMaxDepth = 64;
+
     ObjectBuilder(World& world, ReadContext& ctx, Scene& scene) : world_(world), ctx_(ctx), scene_(scene) {}
 
     // `entry` names the JSON entry for problems about the entry itself ("objects[2]", "children[0]");
@@ -33,10 +37,12 @@ public:
 private:
     void ReadComponents(GameObject& go, const Json& list);
     void ApplyOverrides(GameObject& instance, const std::string& path, const Json& list);
+    void ReadGuarded(const std::function<void()>& read);
 
     World& world_;
     ReadContext& ctx_;
     Scene& scene_;
+    int depth_ = 0;
 };
 
 } // namespace engine

@@ -36,4 +36,7 @@ public:
     }
 };
 
+// Registers the two: the content check loads them, the game does not.
+void RegisterSampleTypes();
+
 } // namespace engine

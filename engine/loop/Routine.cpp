@@ -83,6 +83,7 @@ void RoutineState::Resume() {
 
 void RoutineState::Stop() {
     if (done_ && !root_) return;
+    if (!done_) stopped_ = true;
     done_ = true;
     wait_ = WaitKind::None;
     predicate_ = nullptr;

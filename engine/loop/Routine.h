@@ -90,6 +90,8 @@ public:
     RoutineState& operator=(const RoutineState&) = delete;
 
     bool done() const { return done_; }
+    // Ended by Stop (by its owner, StopRoutine or the object's deactivation) rather than by reaching its end.
+    bool stopped() const { return stopped_; }
     WaitKind waiting() const { return wait_; }
     Component* owner() const { return owner_; }
 
@@ -121,6 +123,7 @@ private:
     bool done_ = false;
     bool running_ = false;
     bool stopRequested_ = false;
+    bool stopped_ = false;
 };
 
 inline bool RoutineHandle::running() const {
@@ -181,6 +184,18 @@ struct Until {
         detail::StateOf(h)->Suspend(h, WaitKind::Until, 0.0, 0, predicate);
     }
     void await_resume() const noexcept {}
+};
+
+// Whether the running routine has been stopped during its current run (it then ends at its next
+// wait): `if (co_await WasStopped{}) co_return;`. Never suspends.
+struct WasStopped {
+    bool stopped = false;
+    bool await_ready() const noexcept { return false; }
+    template <class P> bool await_suspend(std::coroutine_handle<P> h) noexcept {
+        stopped = detail::StateOf(h)->stopped();
+        return false; // carry on at once
+    }
+    bool await_resume() const noexcept { return stopped; }
 };
 
 struct Routine::Awaiter {

@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "engine/util/LifeToken.h"
 
 namespace engine {
-
-namespace detail {
-// Outlives its object so that handles can tell it is gone.
-struct Life {
-    bool alive = true;
-};
-} // namespace detail
 
 // Thrown when a handle to a destroyed object is dereferenced.
 class MissingReferenceError : public std::runtime_error {
@@ -33,7 +29,11 @@ public:
 
 protected:
     friend class World;
-    void MarkDead() { life_->alive = false; }
+    // `name` says what died, for handlers that meet the dead token later.
+    void MarkDead(std::string name) {
+        life_->name = std::move(name);
+        life_->alive = false;
+    }
     std::shared_ptr<detail::Life> life_;
     uint64_t id_;
     bool pendingDestroy_ = false;

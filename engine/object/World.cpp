@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeindex>
+#include <typeinfo>
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/loop/Engine.h"
 #include "engine/util/Log.h"
 
@@ -20,12 +23,21 @@ World::~World() {
     // Orderly teardown: every live object gets its OnDisable and OnDestroy.
     for (auto& s : scenes_) {
         auto roots = s->roots;
-        for (Transform* t : roots) DestroyObjectNow(t->gameObject());
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectNow((*it)->gameObject());
     }
     objects_.clear();
 }
 
 World& World::Current() { return Engine::Current().world(); }
+
+namespace {
+// "object 'Tower' (TowerBase)": what a component was, for lines written after it died.
+std::string DeadName(const Component* c) {
+    const std::string object = c->gameObject() ? c->gameObject()->name : std::string("?");
+    const std::string type = TypeRegistry::NameOf(std::type_index(typeid(*c)));
+    return "object '" + object + "' (" + type + ")";
+}
+} // namespace
 
 void World::Guard(Component* c, const char* what, const std::function<void()>& f) {
     try {
@@ -362,7 +374,7 @@ void World::DestroyComponentNow(Component* c) {
     if (!ref) return; // destroyed by its own callbacks
     c->StopAllRoutines();
     RemoveFromLists(c);
-    c->MarkDead();
+    c->MarkDead(DeadName(c));
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -391,17 +403,19 @@ void World::DestroyObjectNow(GameObject* root) {
     Transform* t = root->transform_;
     if (t->parent_) t->DetachFromParent();
     else {
+        // Searched from the back: a scene unloads its roots last first, so each is found at once.
         auto& roots = root->scene_->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
+        auto found = std::find(roots.rbegin(), roots.rend(), t);
+        if (found != roots.rend()) roots.erase(std::next(found).base());
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->components_) {
             c->StopAllRoutines();
             RemoveFromLists(c.get());
-            c->MarkDead();
+            c->MarkDead(DeadName(c.get()));
         }
-        go->MarkDead();
+        go->MarkDead("object '" + go->name + "'");
         // Children may have been re-parented out by callbacks; cut any remaining links.
         for (Transform* child : go->transform_->children_) child->parent_ = nullptr;
         go->transform_->children_.clear();
@@ -510,7 +524,8 @@ void World::UnloadScene(Scene* s) {
     if (!s || s == persistent_ || s == assets_) return;
     auto roots = s->roots;
     std::vector<Ref<GameObject>> refs;
-    for (Transform* t : roots) refs.emplace_back(t->gameObject());
+    refs.reserve(roots.size());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) refs.emplace_back((*it)->gameObject());
     for (auto& r : refs)
         if (GameObject* go = r.get()) DestroyObjectNow(go);
     // Objects made by OnDestroy handlers into this scene go with it.

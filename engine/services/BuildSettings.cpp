@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/Content.h"
+
 namespace engine {
 
 BuildSettings BuildSettings::FromJson(std::string_view text, const std::string& origin) {
@@ -27,7 +29,7 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path BuildSettings::DefaultFile() {
-    return std::filesystem::path(TD_CONTENT_DIR) / "config" / "services.json";
+    return std::filesystem::path(Content::DefaultRoot()) / "config" / "services.json";
 }
 
 void BuildSettings::Flatten(const nlohmann::ordered_json& node, const std::string& path) {

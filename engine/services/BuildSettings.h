@@ -25,7 +25,7 @@ public:
     // Raise BuildSettingsError for a missing file or text that is not a JSON object.
     static BuildSettings FromJson(std::string_view text, const std::string& origin = "build settings");
     static BuildSettings Load(const std::filesystem::path& file);
-    // content/config/services.json of this build.
+    // config/services.json of the default content folder (Content::DefaultRoot).
     static std::filesystem::path DefaultFile();
 
     bool HasKey(const std::string& path) const { return values_.count(path) != 0; }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/util/EnumNames.h"
 #include "engine/storage/RecordError.h"
 #include "engine/storage/RecordPath.h"
 #include "engine/storage/RecordTraits.h"
@@ -71,8 +72,9 @@ template <class F> RecordJson ToJson(const F& f, const Path& path) {
         using V = typename F::value_type;
         static_assert(!record::IsNullable<V>, "JSON lists cannot hold empty entries");
         RecordJson array = RecordJson::array();
+        const std::string entryName = record::EntryName<V>(); // the path keeps a view of it
         for (size_t i = 0; i < f.size(); ++i) {
-            Path p{&path, record::EntryName<V>(), static_cast<long>(i)};
+            Path p{&path, entryName, static_cast<long>(i)};
             const V& entry = f[i];
             array.push_back(ToJson(entry, p));
         }
@@ -149,13 +151,18 @@ template <class F> void FromJson(const RecordJson& j, F& f, const Path& path) {
     } else if constexpr (std::is_enum_v<F>) {
         std::underlying_type_t<F> v{};
         IntegerFromJson(j, v, path);
+        // A number that names no value (mission type 77) is no value of the enum.
+        if constexpr (NamedEnum<F>)
+            if (ToName(static_cast<F>(v)).empty())
+                Fail(path, std::to_string(static_cast<long long>(v)) + " is not a " + record::ClassName<F>());
         f = static_cast<F>(v);
     } else if constexpr (record::IsVector<F>::value) {
         using V = typename F::value_type;
         if (!j.is_array()) Fail(path, "is not a list");
         F out;
+        const std::string entryName = record::EntryName<V>(); // the path keeps a view of it
         for (size_t i = 0; i < j.size(); ++i) {
-            Path p{&path, record::EntryName<V>(), static_cast<long>(i)};
+            Path p{&path, entryName, static_cast<long>(i)};
             V v{};
             FromJson(j[i], v, p);
             out.push_back(std::move(v));

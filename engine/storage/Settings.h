@@ -23,6 +23,12 @@ public:
 
     // The settings file at `file`, made with its folders when missing; raises StorageError.
     static std::unique_ptr<Settings> OpenFile(const std::filesystem::path& file);
+    // As OpenFile, but a file that is not a sound settings database (truncated, garbage, of another
+    // shape) is renamed to "<file>.damaged-<UTC date and time>", with one warning naming both files,
+    // and a fresh one is started. A lock held by another process still raises StorageError.
+    static std::unique_ptr<Settings> OpenFileOrStartFresh(const std::filesystem::path& file);
+    // Where OpenFileOrStartFresh keeps a damaged file made at `when` (seconds since the epoch, UTC).
+    static std::filesystem::path DamagedFileName(const std::filesystem::path& file, long long when);
     // Settings over a new in-memory store (see MemorySettingsStore).
     static std::unique_ptr<Settings> InMemory();
 
@@ -33,6 +39,10 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    // The value under `key` as text whatever its type ("" when absent): a stored record read this
+    // way turns a number where a record belongs into text no record decoder takes, so the reader
+    // keeps it aside as unreadable instead of a later save overwriting it unseen.
+    std::string GetStoredText(const std::string& key) const;
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);

@@ -19,10 +19,19 @@ struct SettingsChange {
     std::optional<SettingsValue> value; // empty: the key was deleted
 };
 
+// Why a store failed: its file is not a sound settings database, another
+// process holds its lock, or anything else (permissions, a full disk, ...).
+enum class StorageFailure { Other, Damaged, Locked };
+
 // A store that cannot be opened, read or written.
 class StorageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string& what, StorageFailure failure = StorageFailure::Other)
+        : std::runtime_error(what), failure_(failure) {}
+    StorageFailure failure() const { return failure_; }
+
+private:
+    StorageFailure failure_;
 };
 
 class SettingsStore {

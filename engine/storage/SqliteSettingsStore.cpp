@@ -21,12 +21,12 @@ struct StatementUse {
 
 } // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& file) : file_(file) {
+SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& file, int busyMilliseconds) : file_(file) {
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     try {
         if (rc != SQLITE_OK) Fail("cannot open");
-        sqlite3_busy_timeout(db_, 2000);
+        sqlite3_busy_timeout(db_, busyMilliseconds);
         std::string mode;
         auto readMode = [](void* out, int, char** values, char**) {
             if (values[0]) *static_cast<std::string*>(out) = values[0];
@@ -42,9 +42,15 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& file) : fi
         Exec("PRAGMA synchronous=FULL");
         // The value column has no declared type, so every value keeps the type it was stored with.
         Exec("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-        upsert_ = Prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-        remove_ = Prepare("DELETE FROM settings WHERE key = ?1");
+        try {
+            upsert_ = Prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+            remove_ = Prepare("DELETE FROM settings WHERE key = ?1");
+        } catch (const StorageError& e) {
+            // A settings table of another shape: not a file this game wrote.
+            if (e.failure() != StorageFailure::Other || sqlite3_errcode(db_) != SQLITE_ERROR) throw;
+            throw StorageError(e.what(), StorageFailure::Damaged);
+        }
     } catch (...) {
         sqlite3_finalize(upsert_);
         sqlite3_finalize(remove_);
@@ -61,7 +67,18 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 
 void SqliteSettingsStore::Fail(const std::string& what) const {
     std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    throw StorageError("settings file " + file_.string() + ": " + what + ": " + reason);
+    StorageFailure failure = StorageFailure::Other;
+    switch (db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: failure = StorageFailure::Damaged; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        failure = StorageFailure::Locked;
+        reason += " (another process holds the file: is another tdgame running?)";
+        break;
+    default: break;
+    }
+    throw StorageError("settings file " + file_.string() + ": " + what + ": " + reason, failure);
 }
 
 void SqliteSettingsStore::Exec(const char* sql) {
@@ -100,6 +117,15 @@ SettingsMap SqliteSettingsStore::Load() {
             break;
         // SQLite stores a NaN as NULL, and nothing else is stored as NULL.
         case SQLITE_NULL: out.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN()); break;
+        // No writer of ours stores a blob: its bytes read as text, so whoever reads the key finds
+        // a value it cannot use and keeps it aside, instead of a later save overwriting it unseen.
+        case SQLITE_BLOB: {
+            const void* bytes = sqlite3_column_blob(stmt, 1);
+            const int size = sqlite3_column_bytes(stmt, 1);
+            Log::Warning("settings: '", key, "' holds a blob of ", size, " bytes; read as text");
+            out.emplace(std::move(key), bytes ? std::string(static_cast<const char*>(bytes), size) : std::string());
+            break;
+        }
         default: Log::Warning("settings: '", key, "' holds a value of unknown type; left out"); break;
         }
     }

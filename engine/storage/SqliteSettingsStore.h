@@ -14,8 +14,9 @@ namespace engine {
 
 class SqliteSettingsStore : public SettingsStore {
 public:
-    // Opens or creates the file (its folder must exist); raises StorageError.
-    explicit SqliteSettingsStore(const std::filesystem::path& file);
+    // Opens or creates the file (its folder must exist); raises StorageError. A lock held by another
+    // process is waited for up to `busyMilliseconds` at each step.
+    explicit SqliteSettingsStore(const std::filesystem::path& file, int busyMilliseconds = 2000);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;

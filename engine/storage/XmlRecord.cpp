@@ -66,12 +66,18 @@ pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view name) {
     return parent.append_child(std::string(name).c_str());
 }
 
-void SetText(pugi::xml_node element, std::string_view text, const Path& path) {
+// Read and write refuse the same texts: a record that reads must write again, or its slot
+// would fail every later save.
+void CheckCharacters(std::string_view text, const Path& path) {
     for (char c : text) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
             Fail(path, "holds control character " + std::to_string(u) + ", which XML cannot carry");
     }
+}
+
+void SetText(pugi::xml_node element, std::string_view text, const Path& path) {
+    CheckCharacters(text, path);
     if (text.empty()) return;
     element.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
 }
@@ -93,6 +99,7 @@ std::string TextOf(pugi::xml_node element, const Path& path) {
         default: break; // comments and processing instructions
         }
     }
+    CheckCharacters(out, path);
     return out;
 }
 

@@ -3,20 +3,46 @@
 // works the way event code expects: two delegates are equal when they call the
 // same method on the same object, the same free function, or carry the same
 // explicit identity (for lambdas).
+//
+// When the target is a scene object (a component or game object), the delegate
+// holds its life token as Ref does: once the object is destroyed the delegate
+// reports it, calls nothing, and the events and the bus drop it.
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <source_location>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
 
+#include "engine/util/LifeToken.h"
+
 namespace engine {
 
 // Explicit identity for a lambda handler: its owner and a name unique per owner.
+// The name is copied, so a key built from a temporary string stays valid.
 struct DelegateKey {
+    DelegateKey() = default;
+    template <class T> DelegateKey(const T* owner_, std::string_view name_) : owner(owner_), name(name_) {
+        if constexpr (HasLifeToken<T>)
+            if (owner_) life = owner_->life();
+    }
+    DelegateKey(std::nullptr_t, std::string_view name_) : name(name_) {}
+
     const void* owner = nullptr;
-    std::string_view name;
+    std::string name;
+    std::shared_ptr<detail::Life> life; // the owner's, when it is a scene object
 };
+
+namespace detail {
+// One warning line: a handler of a destroyed object was dropped from `from`.
+void LogDroppedHandler(const Life& target, std::string_view from);
+// "raised at Tower.cpp:120 in void Tower::Sell()": names an event by where it was raised.
+std::string DescribeRaise(const std::source_location& where);
+} // namespace detail
 
 template <class Sig> class Delegate;
 
@@ -30,6 +56,8 @@ public:
         static_assert(sizeof(M) <= sizeof(method_), "member pointer too large");
         std::memcpy(method_.data(), &method, sizeof(M));
         fn_ = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+        if constexpr (HasLifeToken<T>)
+            if (object) life_ = object->life();
     }
 
     Delegate(R (*function)(Args...)) : kind_(Kind::Function), methodType_(&typeid(function)) {
@@ -37,13 +65,29 @@ public:
         fn_ = function;
     }
 
-    template <class F> Delegate(DelegateKey key, F&& f) : target_(key.owner), kind_(Kind::Keyed), key_(key.name) {
+    template <class F>
+    Delegate(DelegateKey key, F&& f)
+        : target_(key.owner), kind_(Kind::Keyed), key_(std::move(key.name)), life_(std::move(key.life)) {
         fn_ = std::forward<F>(f);
     }
 
-    R operator()(Args... args) const { return fn_(std::forward<Args>(args)...); }
+    // A destroyed target is not called: nothing happens, or, for a handler with a result, an error.
+    R operator()(Args... args) const {
+        if (TargetDestroyed()) {
+            if constexpr (std::is_void_v<R>) return;
+            else throw std::logic_error("a handler of " + life_->name + " was called after it was destroyed");
+        }
+        return fn_(std::forward<Args>(args)...);
+    }
     explicit operator bool() const { return static_cast<bool>(fn_); }
     const void* Target() const { return target_; }
+
+    // The target was a scene object and has been destroyed since.
+    bool TargetDestroyed() const { return life_ && !life_->alive; }
+    // Logs, once per call, that this handler of a destroyed target is dropped from `from`.
+    void LogDropped(std::string_view from) const {
+        if (life_) detail::LogDroppedHandler(*life_, from);
+    }
 
     bool operator==(const Delegate& o) const {
         if (kind_ != o.kind_ || target_ != o.target_) return false;
@@ -62,7 +106,8 @@ private:
     Kind kind_ = Kind::Empty;
     std::array<unsigned char, 16> method_{};
     const std::type_info* methodType_ = nullptr;
-    std::string_view key_;
+    std::string key_;
+    std::shared_ptr<detail::Life> life_;
 };
 
 } // namespace engine

@@ -2,8 +2,11 @@
 // Ordered multicast event: handlers run in the order added, a handler added
 // twice runs twice, Remove takes out the last equal occurrence. A raise works
 // on a snapshot, so handlers may add or remove handlers; an exception in a
-// handler ends the raise and reaches the raiser.
+// handler ends the raise and reaches the raiser. A handler whose scene object
+// has been destroyed without removing it is skipped and dropped, with one
+// warning that names the object and where the event was raised.
 #include <algorithm>
+#include <source_location>
 #include <vector>
 
 #include "engine/util/Delegate.h"
@@ -27,12 +30,22 @@ public:
     Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
     Event& operator-=(const Handler& h) { Remove(h); return *this; }
 
-    void Raise(Args... args) const {
+    void Raise(Args... args, std::source_location where = std::source_location::current()) const {
         if (handlers_.empty()) return;
         std::vector<Handler> snapshot = handlers_;
-        for (const Handler& h : snapshot) h(args...);
+        bool dropped = false;
+        for (const Handler& h : snapshot) {
+            if (h.TargetDestroyed()) {
+                if (!dropped) DropDestroyed(where);
+                dropped = true;
+                continue;
+            }
+            h(args...);
+        }
     }
-    void operator()(Args... args) const { Raise(args...); }
+    void operator()(Args... args, std::source_location where = std::source_location::current()) const {
+        Raise(args..., where);
+    }
 
     bool Contains(const Handler& h) const { return std::find(handlers_.begin(), handlers_.end(), h) != handlers_.end(); }
     size_t Count() const { return handlers_.size(); }
@@ -40,7 +53,19 @@ public:
     void Clear() { handlers_.clear(); }
 
 private:
-    std::vector<Handler> handlers_;
+    // Takes out every handler of a destroyed object, logging each once (a nested raise may have
+    // taken them already).
+    void DropDestroyed(const std::source_location& where) const {
+        auto dead = std::stable_partition(handlers_.begin(), handlers_.end(),
+                                          [](const Handler& h) { return !h.TargetDestroyed(); });
+        if (dead == handlers_.end()) return;
+        const std::string from = detail::DescribeRaise(where);
+        for (auto it = dead; it != handlers_.end(); ++it) it->LogDropped(from);
+        handlers_.erase(dead, handlers_.end());
+    }
+
+    // Mutable: a raise drops the handlers of destroyed objects.
+    mutable std::vector<Handler> handlers_;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "app/GameTypes.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 namespace testing_support {
 

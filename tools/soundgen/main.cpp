@@ -1,6 +1,6 @@
 // soundgen: synthesises the game's sound effects and music loops as WAV files
 // (22050 Hz, mono, 16-bit PCM). Everything is made from oscillators and noise
-// here; no recorded media. Usage: soundgen [output directory]
+// here; no recorded media. Usage: soundgen [OUTPUT_DIR]
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -210,8 +210,31 @@ struct Sound {
 
 } // namespace
 
+const char* const kUsage =
+    "usage: soundgen [OUTPUT_DIR]\n"
+    "  writes the game's sound effects and music as WAV files into OUTPUT_DIR (default content/sounds)\n";
+
 int main(int argc, char** argv) {
-    const std::filesystem::path dir = argc > 1 ? argv[1] : "content/sounds";
+    std::filesystem::path dir = "content/sounds";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+    }
+    if (argc > 2) {
+        std::fprintf(stderr, "soundgen: unexpected argument '%s'\n%s", argv[2], kUsage);
+        return 2;
+    }
+    if (argc == 2) {
+        const std::string a = argv[1];
+        if (a.empty() || a[0] == '-') {
+            std::fprintf(stderr, "soundgen: unknown flag '%s'\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+        dir = a;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

@@ -1,8 +1,9 @@
 // tdcontent: checks the game's content.
 //   tdcontent check [--content DIR]
-// loads every asset, template and scene under the content folder, and every
-// language file, without running any object; prints each problem and exits
-// non-zero when there is any.
+// loads every asset, template and scene under the content folder, every
+// language file, the configuration and the UI atlases, as the game would and
+// without running any object; prints each problem and exits non-zero when
+// there is any.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +12,13 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentLocation.h"
+#include "engine/content/JsonFile.h"
+#include "engine/services/BuildSettings.h"
+#include "engine/ui/UIAtlas.h"
 #include "app/GameTypes.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/content/SampleTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/text/Localization.h"
 #include "engine/util/Log.h"
@@ -21,9 +27,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: tdcontent check [--content DIR]\n");
+const char* const kUsage =
+    "usage: tdcontent check [--content DIR]\n"
+    "  loads all the content as the game would and prints what it would refuse;\n"
+    "  DIR defaults to the content beside this executable\n";
+
+int Usage(const std::string& problem = {}) {
+    if (!problem.empty()) std::fprintf(stderr, "tdcontent: %s\n", problem.c_str());
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
+}
+
+// Problems of the configuration files: services.json as the game reads it, the others as JSON.
+std::vector<std::string> CheckConfig(const fs::path& file) {
+    std::vector<std::string> problems;
+    if (file.filename() == "services.json") {
+        try {
+            engine::BuildSettings::Load(file);
+        } catch (const engine::BuildSettingsError& e) {
+            problems.push_back(e.what());
+        }
+        return problems;
+    }
+    engine::Json doc;
+    engine::ReadJsonFile(file.string(), doc, problems);
+    return problems;
+}
+
+// Problems of a UI atlas, as its loader logs them.
+std::vector<std::string> CheckAtlas(const std::string& name) {
+    engine::LogCapture log;
+    engine::UIAtlas::Load(name);
+    std::vector<std::string> problems;
+    for (const engine::LogEntry& e : log.Entries())
+        if (e.level != engine::LogLevel::Info) problems.push_back(e.text);
+    return problems;
 }
 
 // The .json files under `dir`, sorted, as paths relative to it without the extension.
@@ -79,12 +117,29 @@ private:
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] != "check") return Usage();
-    std::string root = engine::Content::DefaultRoot();
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+    if (args.empty()) return Usage();
+    if (args[0] != "check") return Usage("unexpected argument '" + args[0] + "'");
+    std::string given;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--content" && i + 1 < args.size()) root = args[++i];
-        else return Usage();
+        const std::string& a = args[i];
+        if (a == "--content" && i + 1 < args.size()) given = args[++i];
+        else if (a.rfind("--content=", 0) == 0) given = a.substr(10);
+        else if (a == "--content") return Usage("--content needs a folder");
+        else if (a.rfind("-", 0) == 0) return Usage("unknown flag '" + a + "'");
+        else return Usage("unexpected argument '" + a + "'");
     }
+    std::string error;
+    const auto located = engine::LocateContent(given, engine::ExecutableDirectory(), error);
+    if (!located) {
+        std::fprintf(stderr, "tdcontent: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string root = located->string();
     engine::Log::SetQuiet(true);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
@@ -103,6 +158,9 @@ int main(int argc, char** argv) {
     for (const auto& name : JsonFiles(base / "scenes", false)) report.Add(content.CheckScene(name));
     for (const auto& lang : JsonFiles(base / "localisation", false))
         report.Add(engine::Localization::CheckFile((base / "localisation" / (lang + ".json")).string()));
+    for (const auto& name : JsonFiles(base / "config", true)) report.Add(CheckConfig(base / "config" / (name + ".json")));
+    engine::UIAtlas::SetDirectory((base / "ui").string());
+    for (const auto& name : JsonFiles(base / "ui", false)) report.Add(CheckAtlas(name));
 
     std::printf("tdcontent: %d files checked, %d problems\n", report.files(), report.count());
     return report.count() == 0 ? 0 : 1;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/GameTypes.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/SceneManager.h"
 #include "engine/render/backends/sdl/SdlRenderBackend.h"

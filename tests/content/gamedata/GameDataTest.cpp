@@ -20,7 +20,7 @@
 #include "core/MyAssetStaticManager.h"
 #include "core/UnitStats.h"
 #include "engine/content/Content.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/content/SampleTypes.h"
 #include "engine/object/World.h"
 #include "engine/text/Localization.h"
 #include "modules/Prototype.h"

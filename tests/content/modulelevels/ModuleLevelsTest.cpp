@@ -17,7 +17,7 @@
 #include "core/MyAssetStaticManager.h"
 #include "core/PrototypeData.h"
 #include "engine/content/Content.h"
-#include "engine/content/EngineTypes.h"
+#include "engine/content/SampleTypes.h"
 #include "engine/content/Json.h"
 #include "modules/ModulePrototype.h"
 #include "modules/Prototype.h"

@@ -160,6 +160,29 @@ TEST_F(PlayRecords, StartUpLoadsTheEndlessRecordFirstAndSkipsUnreadableOnes) {
     EXPECT_EQ(FirebaseInit::LevelDatas[1].Tries, 8);
 }
 
+TEST_F(PlayRecords, RecordsThatCannotBeReadAreKeptAsideAndCountersOutOfRangeRestart) {
+    const std::pair<const char*, std::string> bad[] = {
+        {"1_NORMAL_json", "{not json"},
+        {"2_NORMAL_json", R"({"Level":2,"MissionType":77,"Tries":4})"},
+        {"3_NORMAL_json", R"({"Level":3,"MissionType":0,"Tries":-4})"},
+    };
+    for (const auto& [key, text] : bad) settings->SetString(key, text);
+    settings->SetInt("2_HARD_json", 5); // a number where the record belongs
+    settings->SetString("3_HARD_json", R"({"Level":3,"MissionType":1,"Tries":2})");
+    settings->SetInt("SessionNum", 2147483647);
+    settings->SetInt("GamesPlayed", -8);
+    Start();
+    ASSERT_EQ(FirebaseInit::LevelDatas.size(), 1u);
+    EXPECT_EQ(FirebaseInit::LevelDatas[0].Level, 3);
+    for (const auto& [key, text] : bad) EXPECT_EQ(settings->GetString(std::string(key) + "_unreadable"), text) << key;
+    EXPECT_EQ(settings->GetString("2_HARD_json_unreadable"), "5");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "MissionType: 77 is not a MissionType"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "LevelData/Tries: -4 is out of range"), 1);
+    EXPECT_EQ(settings->GetInt("SessionNum"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'SessionNum' holds 2147483647, out of range"), 1);
+    EXPECT_EQ(FirebaseInit::gamesPlayed, 0);
+}
+
 TEST_F(PlayRecords, ModuleFrequenciesCountTheSlotsOfBuiltTowers) {
     Start();
     auto* p = Make("Tower")->AddComponent<Prototype>();

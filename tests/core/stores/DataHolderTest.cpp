@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "StoreKit.h"
 #include "core/DeveloperTools.h"
 #include "core/GameEvents.h"
@@ -136,6 +138,59 @@ TEST_F(PrototypeStore, AnUnreadableSlotIsKeptAsideAndTheRestLoads) {
     EXPECT_EQ(protos[5]->PrototypeId, "prototype_5");
     for (int k : {4, 6, 7, 8}) EXPECT_EQ(protos[k]->PrototypeId, "saved_" + std::to_string(k));
     EXPECT_EQ(Store().GetInt(DataHolder::COUNT_START_GAME), 1);
+}
+
+TEST_F(PrototypeStore, StoredNumbersOutOfRangeMakeTheSlotUnreadable) {
+    StoreEarlierRun();
+    auto withDamage = [this](float damage, float range) {
+        PrototypeData r("bad", ShareAsset(Laser()));
+        r.StartDamage = damage;
+        r.StartRange = range;
+        return engine::WriteXmlRecord(r);
+    };
+    struct Case {
+        int slot;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {3, withDamage(std::numeric_limits<float>::quiet_NaN(), 1)},
+        {4, withDamage(std::numeric_limits<float>::infinity(), 1)},
+        {6, withDamage(2, -3)},
+    };
+    for (const Case& c : cases) Store().SetString(DataHolder::SlotKey(c.slot), c.stored);
+    Store().SetInt(DataHolder::SlotKey(7), 12345); // a number where a record belongs
+    Store().Save();
+    auto protos = ScenePrototypes();
+    DataHolder* h = MakeDataHolder(protos);
+    StepUntilLoaded(*h);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(DurableText(DataHolder::SlotKey(c.slot) + "_unreadable"), c.stored);
+        EXPECT_EQ(protos[c.slot]->PrototypeId, "prototype_" + std::to_string(c.slot));
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "PrototypeData/StartDamage: nan is out of range"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "PrototypeData/StartRange: -3"), 1);
+    EXPECT_EQ(DurableText("prototype_data_7_unreadable"), "12345");
+    EXPECT_EQ(protos[7]->PrototypeId, "prototype_7");
+    EXPECT_EQ(protos[8]->PrototypeId, "saved_8");
+}
+
+TEST_F(PrototypeStore, AStoredScreenSizeOutOfRangeIsMeasuredAgain) {
+    engine::Screen::SetResolution(1080, 2340);
+    for (int stored : {2147483647, -720}) {
+        SCOPED_TRACE(stored);
+        log.Clear();
+        Store().SetString(DataHolder::KEY_GRAPHICS_QUALITY, "Medium");
+        Store().SetInt(DataHolder::KEY_GRAPHICS_ORIGINAL_WIDTH, stored);
+        Store().SetInt(DataHolder::KEY_GRAPHICS_ORIGINAL_HEIGHT, stored);
+        engine::Screen::SetResolution(1080, 2340);
+        DataHolder* h = MakeDataHolder(ScenePrototypes());
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "out of range; measured again"), 2);
+        EXPECT_EQ(engine::Screen::width(), 810);
+        EXPECT_EQ(engine::Screen::height(), 1755);
+        EXPECT_EQ(Store().GetInt(DataHolder::KEY_GRAPHICS_ORIGINAL_WIDTH), 1080);
+        engine::DestroyImmediate(h->gameObject());
+    }
 }
 
 TEST_F(PrototypeStore, OldPlayerUpgradesLoadAsTheirSuccessors) {

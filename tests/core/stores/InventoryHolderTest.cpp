@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "StoreKit.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
@@ -212,6 +214,42 @@ TEST_F(Inventory, AnUnreadableRecordIsKeptAsideAndTheStoreStillWorks) {
     Messenger<int, ResourceOrigin>::Broadcast(GameEvents::AddGold, 5, ResourceOrigin::Earned);
     EXPECT_EQ(Stored().gold, 25);
     EXPECT_EQ(DurableText("inventory_key_unreadable"), broken);
+}
+
+TEST_F(Inventory, ARecordWithNumbersOutOfRangeIsKeptAsideLikeAnUnreadableOne) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::string kept;
+    };
+    InventorySerializableItem negativeGold;
+    negativeGold.gold = -50;
+    InventorySerializableItem negativeCrystals;
+    negativeCrystals.crystals = -1;
+    const std::string goldText = engine::WriteXmlRecord(negativeGold);
+    const std::string crystalText = engine::WriteXmlRecord(negativeCrystals);
+    const Case cases[] = {
+        {"negative gold", [&] { StoreRecord(goldText); }, goldText},
+        {"negative crystals", [&] { StoreRecord(crystalText); }, crystalText},
+        {"a number where the record belongs",
+         [&] {
+             StoreRecord("");
+             Store().SetInt(InventoryHolder::InventoryKey, 99);
+             Store().Save();
+         },
+         "99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store().DeleteAll();
+        c.store();
+        log.Clear();
+        InventoryHolder* inv = MakeInventory([](InventoryHolder& h) { h._gold = 20; });
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "inventory_key_unreadable"), 1);
+        EXPECT_EQ(DurableText("inventory_key_unreadable"), c.kept);
+        EXPECT_EQ(inv->Gold(), 20) << "the scene's values stay";
+        engine::DestroyImmediate(inv->gameObject());
+    }
 }
 
 TEST_F(Inventory, EditorGrantsAddToTheStoredRecord) {

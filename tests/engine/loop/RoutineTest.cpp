@@ -50,6 +50,20 @@ public:
         co_await NextFrame{};
         throw std::runtime_error("boom");
     }
+    // Asks, in one run, whether it was stopped before and after its own handle is stopped;
+    // `stopInside` stops it from within (as a handler it calls might), a nested routine asks too.
+    RoutineHandle self;
+    bool stopInside = false;
+    Routine AskStopped() {
+        co_await NextFrame{};
+        log.push_back((co_await WasStopped{}) ? "stopped" : "running");
+        if (stopInside) StopRoutine(self);
+        co_await AskFromChild();
+        log.push_back("after the stop");
+        co_await NextFrame{};
+        log.push_back("never");
+    }
+    Routine AskFromChild() { log.push_back((co_await WasStopped{}) ? "child: stopped" : "child: running"); co_return; }
     bool flag = false;
     Routine WaitFlag() {
         co_await Until{[this] { return flag; }};
@@ -178,6 +192,19 @@ TEST_F(Routines, StopRoutineAndExceptions) {
     Step(1);
     EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 1);
     EXPECT_EQ(h->RunningRoutineCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineCanAskWhetherItWasStopped) {
+    for (bool stop : {false, true}) {
+        auto* h = Make()->AddComponent<Host>();
+        h->stopInside = stop;
+        h->self = h->StartRoutine(h->AskStopped());
+        Step(3);
+        const std::vector<std::string> expected =
+            stop ? std::vector<std::string>{"running", "child: stopped", "after the stop"}
+                 : std::vector<std::string>{"running", "child: running", "after the stop", "never"};
+        EXPECT_EQ(h->log, expected) << stop;
+    }
 }
 
 TEST_F(Routines, UntilChecksEachFrameAndPassesAtOnceWhenTrue) {

@@ -12,6 +12,14 @@
 namespace {
 
 enum class Mode { Normal, Hard, Trial, Endless };
+} // namespace
+
+template <> struct engine::EnumNames<Mode> {
+    static constexpr engine::EnumName<Mode> values[] = {
+        {Mode::Normal, "Normal"}, {Mode::Hard, "Hard"}, {Mode::Trial, "Trial"}, {Mode::Endless, "Endless"}};
+};
+
+namespace {
 
 struct Play {
     int Level = 0;
@@ -100,6 +108,8 @@ TEST(JsonRecord, InvalidTextsAndValuesRaiseRecordError) {
         {R"({"Level":99999999999})", "Play/Level: number out of range"},
         {R"({"hasWon":1})", "Play/hasWon: is not true or false"},
         {R"({"MissionType":"Hard"})", "Play/MissionType: is not a whole number"},
+        {R"({"MissionType":77})", "Play/MissionType: 77 is not a Mode"},
+        {R"({"MissionType":-1})", "Play/MissionType: -1 is not a Mode"},
     };
     for (const Case& c : cases) {
         try {

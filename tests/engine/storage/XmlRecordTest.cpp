@@ -288,6 +288,12 @@ TEST(XmlRecord, TextsThatAreNotAValidRecordRaiseRecordError) {
          "Loadout/MainBadge/Costs[1]: 'x' is not a whole number"},
         {"<Loadout><Extras><Badge><hideFlags>Hidden</hideFlags></Badge></Extras></Loadout>",
          "Loadout/Extras[0]/hideFlags: 'Hidden' is not a ObjectFlags"},
+        // What cannot be written again is not read either: the slot would fail every later save.
+        {"<Loadout><Slots><string>bell&#7;</string></Slots></Loadout>",
+         "Loadout/Slots[0]: holds control character 7, which XML cannot carry"},
+        {"<Loadout><Id>&#x1;</Id></Loadout>", "Loadout/Id: holds control character 1"},
+        {"<Loadout><MainBadge><name><![CDATA[a\x02" "b]]></name></MainBadge></Loadout>",
+         "Loadout/MainBadge/name: holds control character 2"},
     };
     for (const Case& c : cases) {
         try {

@@ -61,6 +61,20 @@ TEST(EventTest, KeyedLambdasCompareByKeyAndExceptionsReachTheRaiser) {
     EXPECT_EQ(after, 0);
 }
 
+TEST(EventTest, AKeyBuiltFromATemporaryNameKeepsItsName) {
+    int owner = 0;
+    // Longer than any short-string buffer: the temporary's text lives on the heap and is freed.
+    Delegate<void()> made(DelegateKey{&owner, std::string("a handler name built at run time ") + "#1"}, [] {});
+    Delegate<void()> same(DelegateKey{&owner, "a handler name built at run time #1"}, [] {});
+    Delegate<void()> other(DelegateKey{&owner, "a handler name built at run time #2"}, [] {});
+    EXPECT_EQ(made, same);
+    EXPECT_NE(made, other);
+    Event<> ev;
+    ev.Add(made);
+    EXPECT_TRUE(ev.Remove(same));
+    EXPECT_TRUE(ev.Empty());
+}
+
 TEST(MathTest, VectorsAndTheZeroRule) {
     EXPECT_EQ(Vector3(1e-6f, 0, 0).normalized(), Vector3::zero());
     EXPECT_EQ(Vector3(3, 0, 4).normalized(), Vector3(0.6f, 0, 0.8f));

@@ -427,4 +427,26 @@ TEST_F(SpawnManagerTest, DataErrorsStopTheWaves) {
     }
 }
 
+// A send heard inside the wave's own start restarts the routine there: the stopped run goes no
+// further, so the wave's total and first unit come once, from the new run.
+TEST_F(SpawnManagerTest, ARestartFromInsideTheWaveStartEndsTheOldRunThere) {
+    waves->WaveList = {Grunts(2, 1, 1, 2)};
+    waves->repeatWave = true; // the send is open while the wave runs
+    bool sent = false;
+    const Messenger<int, bool>::Handler sendOnStart{engine::DelegateKey{this, "send on start"}, [&](int, bool) {
+                                                        if (sent) return;
+                                                        sent = true;
+                                                        Send(GameEvents::NextWaveSendByUser);
+                                                    }};
+    Messenger<int, bool>::AddListener(GameEvents::WaveStart, sendOnStart);
+    GameStart();
+    Until(1.5f);
+    Messenger<int, bool>::RemoveListener(GameEvents::WaveStart, sendOnStart);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(Count("new_wave_start(1"), 2u) << "the old run's start and the new run's";
+    EXPECT_EQ(Count("AddNewWave"), 1u);
+    EXPECT_EQ(Count("spawn("), 1u);
+    EXPECT_EQ(waves->RunningRoutineCount(), 1u);
+}
+
 } // namespace

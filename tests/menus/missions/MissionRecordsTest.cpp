@@ -99,6 +99,23 @@ TEST_F(MissionRecords, MissingOrDamagedRecordLoadsBlank) {
     }
 }
 
+TEST_F(MissionRecords, ARecordThatCannotBeReadIsKeptAside) {
+    const std::string cases[] = {"not xml", "<MissionItem><Stars>4</Stars></MissionItem>",
+                                 "<MissionItem><StarsInHardMode>-1</StarsInHardMode></MissionItem>"};
+    const std::string key = MissionManager::MissionKey(db->MyMissions[0]->LevelName, 1);
+    for (const std::string& stored : cases) {
+        SCOPED_TRACE(stored);
+        settings->DeleteAll();
+        settings->SetString(key, stored);
+        EXPECT_EQ(MissionManager::LoadMission(1)->Stars, 0);
+        EXPECT_EQ(settings->GetString(key + "_unreadable"), stored);
+    }
+    settings->DeleteAll();
+    settings->SetInt(key, 3);
+    EXPECT_EQ(MissionManager::LoadMission(1)->Stars, 0);
+    EXPECT_EQ(settings->GetString(key + "_unreadable"), "3");
+}
+
 TEST_F(MissionRecords, CompletedMissionsCountStopsAtTheFirstGap) {
     EXPECT_EQ(MissionManager::CompletedMissionsCount(), 0);
     Store(1, 2);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../towerside/BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "battle/ModuleAttacker.h"
 #include "modules/ChainAttack.h"
 #include "modules/RangeUp.h"

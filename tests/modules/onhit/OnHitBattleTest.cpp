@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "KillRecorder.h"
 #include "battle/UnitBase.h"
 #include "modules/AOEBurn.h"
@@ -15,7 +15,7 @@
 #include "modules/SlowOnHit.h"
 
 using namespace game;
-using onhit_test::OnHitBattle;
+using module_battle::OnHitBattle;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "KillRecorder.h"
 #include "battle/UnitBase.h"
 #include "modules/AOESlowOnKill.h"
@@ -20,7 +20,7 @@
 #include "visuals/EffectsVisualManager.h"
 
 using namespace game;
-using onhit_test::OnHitBattle;
+using module_battle::OnHitBattle;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "../ModuleKit.h"
+#include "support/ModuleKit.h"
 #include "engine/text/Culture.h"
 #include "modules/AOEBurn.h"
 #include "modules/AOESlowOnKill.h"

@@ -7,7 +7,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "engine/util/Random.h"
 #include "modules/EnergyOnHit.h"
 #include "modules/EnergyOnKill.h"
@@ -18,11 +18,11 @@
 #include "modules/RaiseDead.h"
 
 using namespace game;
-using onkill_test::Enemy;
+using module_battle::Enemy;
 
 namespace {
 
-class OnKill : public onkill_test::KillBattle {
+class OnKill : public module_battle::KillBattle {
 protected:
     EnergyOnKill* eok = Module<EnergyOnKill>(1, [](EnergyOnKill& m) {
         m.EnergyIncrease = 0.25f;

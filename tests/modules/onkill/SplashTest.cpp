@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "modules/AOEDamageOnKill.h"
 #include "modules/AOEKnockBackOnKill.h"
 #include "modules/AOESlowOnKill.h"
@@ -32,11 +32,11 @@
 #include "visuals/VisualEffect.h"
 
 using namespace game;
-using onkill_test::Enemy;
+using module_battle::Enemy;
 
 namespace {
 
-class Splash : public onkill_test::KillBattle {
+class Splash : public module_battle::KillBattle {
 protected:
     AOEDamageOnKill* ad = Module<AOEDamageOnKill>(1, [](AOEDamageOnKill& m) {
         m.AOE = 3;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../ModuleKit.h"
+#include "support/ModuleKit.h"
 #include "core/Basis.h"
 #include "core/Element.h"
 #include "core/PrototypeData.h"

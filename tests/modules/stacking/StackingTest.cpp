@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "../ModuleKit.h"
+#include "support/ModuleKit.h"
 #include "modules/AOEUp.h"
 #include "modules/AttackSpeedHeatUp.h"
 #include "modules/AttackSpeedUp.h"

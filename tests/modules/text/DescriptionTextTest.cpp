@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../ModuleKit.h"
+#include "support/ModuleKit.h"
 #include "engine/text/Culture.h"
 #include "modules/AOEUp.h"
 #include "modules/CriticalStrike.h"

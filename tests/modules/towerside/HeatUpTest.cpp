@@ -3,7 +3,7 @@
 // also across a level change.
 #include <gtest/gtest.h>
 
-#include "BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "battle/ModuleAttacker.h"
 #include "modules/AttackSpeedHeatUp.h"
 #include "modules/DamageHeatUp.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleKit.h"
+#include "support/ModuleBattleKit.h"
 #include "battle/FSMAI.h"
 #include "battle/ModuleAttacker.h"
 #include "engine/loop/Time.h"

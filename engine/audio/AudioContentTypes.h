@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// The audio source component.
+void RegisterAudioTypes();
+
+} // namespace engine

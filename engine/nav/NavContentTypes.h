@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Navigation sources, scene settings, agents, obstacles and links.
+void RegisterNavTypes();
+
+} // namespace engine

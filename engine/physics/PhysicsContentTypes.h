@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// The colliders.
+void RegisterPhysicsTypes();
+
+} // namespace engine

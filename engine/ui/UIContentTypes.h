@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// The UI widgets.
+void RegisterUITypes();
+
+} // namespace engine
