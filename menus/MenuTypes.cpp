@@ -9,6 +9,14 @@
 #include "menus/MissionListPanel.h"
 #include "menus/MissionManager.h"
 #include "menus/NewsElement.h"
+#include "menus/ComingSoonScript.h"
+#include "menus/OptionsWindow.h"
+#include "menus/PlayGamesScript.h"
+#include "menus/SimpleButton.h"
+#include "menus/SkillConfigure.h"
+#include "menus/SoundController.h"
+#include "menus/StatusPanelView.h"
+#include "menus/VoteScript.h"
 
 namespace game {
 
@@ -24,6 +32,43 @@ void RegisterMenuTypes() {
     engine::UIActions::Register<ConfirmWindow>("CloseClick", &ConfirmWindow::CloseClick);
     RegisterComponent<MissionListPanel>("MissionListPanel");
     RegisterComponent<NewsElement>("NewsElement");
+
+    using engine::UIActions;
+    RegisterComponent<PlayGamesScript>("PlayGamesScript");
+    UIActions::Register<PlayGamesScript>("AchievementsClick", &PlayGamesScript::AchievementsClick);
+    UIActions::Register<PlayGamesScript>("LeaderboardClick", &PlayGamesScript::LeaderboardClick);
+    RegisterComponent<SkillConfigure>("SkillConfigure");
+    UIActions::Register<SkillConfigure>("Show", &SkillConfigure::Show);
+    UIActions::Register<SkillConfigure>("DDClick", &SkillConfigure::DDClick);
+    UIActions::Register<SkillConfigure>("StunClick", &SkillConfigure::StunClick);
+    UIActions::Register<SkillConfigure>("EnergyClick", &SkillConfigure::EnergyClick);
+    UIActions::Register<SkillConfigure>("UpgradeButtonClick", &SkillConfigure::UpgradeButtonClick);
+    UIActions::Register<SkillConfigure>("UseClick", &SkillConfigure::UseClick);
+    UIActions::Register<SkillConfigure>("HideWithoutSaving", &SkillConfigure::HideWithoutSaving);
+    RegisterComponent<StatusPanelView>("StatusPanelView");
+    UIActions::Register<StatusPanelView>("ShowGoldDescription", &StatusPanelView::ShowGoldDescription);
+    UIActions::Register<StatusPanelView>("ShowCrystalDescription", &StatusPanelView::ShowCrystalDescription);
+    RegisterComponent<SimpleButton>("SimpleButton");
+    RegisterComponent<OptionsWindow>("OptionsWindow");
+    UIActions::Register<OptionsWindow>("Show", &OptionsWindow::Show);
+    UIActions::Register<OptionsWindow>("Hide", &OptionsWindow::Hide);
+    UIActions::Register<OptionsWindow>("SelectLanguagePublic", &OptionsWindow::SelectLanguagePublic);
+    UIActions::Register<OptionsWindow>("OnHighGraphicsClick", &OptionsWindow::OnHighGraphicsClick);
+    UIActions::Register<OptionsWindow>("OnMediumGraphicsClick", &OptionsWindow::OnMediumGraphicsClick);
+    UIActions::Register<OptionsWindow>("OnLowGraphicsClick", &OptionsWindow::OnLowGraphicsClick);
+    UIActions::Register<OptionsWindow>("PolicyClick", &OptionsWindow::PolicyClick);
+    UIActions::Register<OptionsWindow>("PrivacyClick", &OptionsWindow::PrivacyClick);
+    RegisterComponent<SoundController>("SoundController");
+    UIActions::Register<SoundController>("Click", &SoundController::Click);
+    RegisterComponent<VoteScript>("VoteScript");
+    UIActions::Register<VoteScript>("Show", &VoteScript::Show);
+    UIActions::Register<VoteScript>("StarClick", &VoteScript::StarClick);
+    UIActions::Register<VoteScript>("Vote", &VoteScript::Vote);
+    UIActions::Register<VoteScript>("Later", &VoteScript::Later);
+    UIActions::Register<VoteScript>("Close", &VoteScript::Close);
+    RegisterComponent<ComingSoonScript>("ComingSoonScript");
+    UIActions::Register<ComingSoonScript>("Show", &ComingSoonScript::Show);
+    UIActions::Register<ComingSoonScript>("Hide", &ComingSoonScript::Hide);
 }
 
 } // namespace game
