@@ -9,7 +9,7 @@ void LogDroppedHandler(const Life& target, std::string_view from) {
                  " from ", from, "; it was never removed");
 }
 
-std::string DescribeRaise(const std::source_location& where) {
+std::string DescribeRaise(const SourceLocation& where) {
     std::string_view file = where.file_name();
     if (const size_t slash = file.find_last_of('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
     return "the event raised at " + std::string(file) + ":" + std::to_string(where.line()) + " in " +

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <source_location>
+#include "engine/util/SourceLocation.h"
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,7 +41,7 @@ namespace detail {
 // One warning line: a handler of a destroyed object was dropped from `from`.
 void LogDroppedHandler(const Life& target, std::string_view from);
 // "raised at Tower.cpp:120 in void Tower::Sell()": names an event by where it was raised.
-std::string DescribeRaise(const std::source_location& where);
+std::string DescribeRaise(const SourceLocation& where);
 } // namespace detail
 
 template <class Sig> class Delegate;

@@ -6,7 +6,7 @@
 // has been destroyed without removing it is skipped and dropped, with one
 // warning that names the object and where the event was raised.
 #include <algorithm>
-#include <source_location>
+#include "engine/util/SourceLocation.h"
 #include <vector>
 
 #include "engine/util/Delegate.h"
@@ -30,7 +30,7 @@ public:
     Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
     Event& operator-=(const Handler& h) { Remove(h); return *this; }
 
-    void Raise(Args... args, std::source_location where = std::source_location::current()) const {
+    void Raise(Args... args, SourceLocation where = SourceLocation::current()) const {
         if (handlers_.empty()) return;
         std::vector<Handler> snapshot = handlers_;
         bool dropped = false;
@@ -43,7 +43,7 @@ public:
             h(args...);
         }
     }
-    void operator()(Args... args, std::source_location where = std::source_location::current()) const {
+    void operator()(Args... args, SourceLocation where = SourceLocation::current()) const {
         Raise(args..., where);
     }
 
@@ -55,7 +55,7 @@ public:
 private:
     // Takes out every handler of a destroyed object, logging each once (a nested raise may have
     // taken them already).
-    void DropDestroyed(const std::source_location& where) const {
+    void DropDestroyed(const SourceLocation& where) const {
         auto dead = std::stable_partition(handlers_.begin(), handlers_.end(),
                                           [](const Handler& h) { return !h.TargetDestroyed(); });
         if (dead == handlers_.end()) return;

@@ -1,11 +1,14 @@
 #pragma once
 // A record with every kind of field the stored records use, for the record fuzzers.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/storage/RecordError.h"
 #include "engine/util/EnumNames.h"
 
 namespace fuzz {
@@ -67,3 +70,37 @@ template <> struct engine::EnumNames<fuzz::Kind> {
     static constexpr engine::EnumName<fuzz::Kind> values[] = {
         {fuzz::Kind::Normal, "Normal"}, {fuzz::Kind::Hard, "Hard"}, {fuzz::Kind::Endless, "Endless"}};
 };
+
+namespace fuzz {
+
+// The read-write-read property both record forms must keep: any text either fails to read,
+// or reads into a record that writes, and what it writes reads back to the same text.
+template <class R, class Read, class Write> int ReadWriteRead(const std::string& text, Read read, Write write) {
+    R first;
+    try {
+        read(text, first);
+    } catch (const engine::RecordError&) {
+        return 0;
+    }
+    std::string written;
+    try {
+        written = write(first);
+    } catch (const engine::RecordError& e) {
+        std::fprintf(stderr, "a record that reads cannot be written: %s\n", e.what());
+        std::abort();
+    }
+    try {
+        R second;
+        read(written, second);
+        if (write(second) != written) {
+            std::fprintf(stderr, "written text reads back differently:\n%s\n", written.c_str());
+            std::abort();
+        }
+    } catch (const engine::RecordError& e) {
+        std::fprintf(stderr, "written text does not read back: %s\n%s\n", e.what(), written.c_str());
+        std::abort();
+    }
+    return 0;
+}
+
+} // namespace fuzz

@@ -11,6 +11,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/EngineTypes.h"
+#include "engine/content/SampleTypes.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/World.h"
 #include "engine/util/Log.h"
