@@ -168,6 +168,23 @@ void DefaultUnitVisual::OnSpawnStartEvent() {
     if (engine::GameObject* d = dieObject.get()) d->SetActive(false);
     SetShield(BlackShield.get());
     if (UnitModelData* m = CurrentModelData.get()) m->SetDefaultMaterial();
+    ShowElement();
+}
+
+void DefaultUnitVisual::ShowElement() {
+    UnitModelData* m = CurrentModelData.get();
+    if (!m) return;
+    UnitTarget* part = MyUnitTarget();
+    const ElementType element = part && part->MyElement ? part->MyElement->EType : ElementType::None;
+    std::shared_ptr<engine::Material> mark = NoneMark;
+    switch (element) {
+    case ElementType::Fire: mark = FireMark; break;
+    case ElementType::Water: mark = WaterMark; break;
+    case ElementType::Earth: mark = EarthMark; break;
+    case ElementType::Air: mark = AirMark; break;
+    case ElementType::None: break;
+    }
+    if (mark) m->SetElementMaterial(mark);
 }
 
 void DefaultUnitVisual::OnDieStartEvent(IBaseControl* /*object*/) {

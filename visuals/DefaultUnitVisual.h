@@ -23,12 +23,16 @@ public:
     engine::Ref<UnitModelData> DefaultModel, BigBossModel, SmallBossModel, FastBossModel, FastModel, Default2Model,
         SemiFastModel, LaserResistModel, RocketDisabler, HydraModel, MinionModel, TowerDisabler, Paladin;
     engine::Ref<UnitModelData> CurrentModelData;
+    // The colours of the element parts, one per element.
+    std::shared_ptr<engine::Material> NoneMark, FireMark, WaterMark, EarthMark, AirMark;
 
     // Called by the unit at the start of every spawn: shows the kind's model and sizes the bars.
     void ActivateModel(ModelEnum model);
 
     void SetShield(engine::GameObject* shield);
     void SetShield(ElementType element);
+    // Paints the current model's element parts in the unit's element colour.
+    void ShowElement();
 
     // A slow on the unit tints its current model until that slow ends.
     void AddEffect(Buff* buff) override;
@@ -57,6 +61,11 @@ public:
         v("TowerDisabler", TowerDisabler);
         v("Paladin", Paladin);
         v("CurrentModelData", CurrentModelData);
+        v("NoneMark", NoneMark);
+        v("FireMark", FireMark);
+        v("WaterMark", WaterMark);
+        v("EarthMark", EarthMark);
+        v("AirMark", AirMark);
     }
 
 protected:

@@ -29,4 +29,9 @@ void UnitModelData::SetUnknownMaterial(const std::shared_ptr<engine::Material>& 
     ++currentTic;
 }
 
+void UnitModelData::SetElementMaterial(const std::shared_ptr<engine::Material>& material) {
+    for (const auto& r : ElementRenderers)
+        if (r) r->SetSharedMaterial(material);
+}
+
 } // namespace game

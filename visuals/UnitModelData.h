@@ -1,6 +1,7 @@
 #pragma once
 // One model of the pooled enemy unit: its renderers, its normal and slowed
-// materials, and the limit of two hit flashes per half second.
+// materials, the parts that show the unit's element, and the limit of two hit
+// flashes per half second.
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     std::shared_ptr<engine::Material> currentMaterial;
     engine::Vector3 ShildSize = engine::Vector3::one();
     std::vector<engine::Ref<engine::Renderer>> myRenderers;
+    // Keep the element's colour through hit flashes and slows, so kinds sharing a model stay apart.
+    std::vector<engine::Ref<engine::Renderer>> ElementRenderers;
     int currentTic = 0;
     float lastDamageTakeTime = 0;
 
@@ -31,6 +34,7 @@ public:
     void RestoreMaterial();
     // The flash step: shown only while fewer than two were shown in the last half second.
     void SetUnknownMaterial(const std::shared_ptr<engine::Material>& material);
+    void SetElementMaterial(const std::shared_ptr<engine::Material>& material);
 
     template <class V> void Fields(V& v) {
         v("SlowMaterial", SlowMaterial);
@@ -38,6 +42,7 @@ public:
         v("currentMaterial", currentMaterial);
         v("ShildSize", ShildSize);
         v("myRenderers", myRenderers);
+        v("ElementRenderers", ElementRenderers);
     }
 };
 

@@ -189,6 +189,31 @@ TEST_F(Frame, WorldSpritesSitOnTheirPivotAndFillFromOneSide) {
     EXPECT_FALSE(lit(130));
 }
 
+// A sprite whose own object is turned lies in that object's plane; an unturned one faces the screen.
+TEST_F(Frame, TurnedWorldSpritesLieInTheirPlane) {
+    Camera* cam = MakeCamera("World", {0, 0, -10}, {0, 0, 0}, Camera::kEverything);
+    cam->orthographic = true;
+    cam->orthographicSize = 5; // ten pixels a unit, the origin at (100, 50)
+    cam->backgroundColor = Color::black();
+    GameObject* go = Make("Mark");
+    auto* mark = go->AddComponent<SpriteRenderer>();
+    mark->sprite = "white";
+    mark->size = {6, 2};
+    auto lit = [this](int x, int y) { return At(x, y).r > 128; };
+    Draw();
+    EXPECT_TRUE(lit(125, 50) && !lit(100, 70)); // facing the screen: 6 wide, 2 high
+    go->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    Draw();
+    EXPECT_TRUE(!lit(125, 50) && lit(100, 75)); // turned a quarter in its plane: 2 wide, 6 high
+    go->transform().SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    Draw();
+    EXPECT_EQ(CountWhere([](Rgb p) { return p.r > 128; }), 0) << "lying flat, seen edge on";
+    cam->transform()->SetPosition({0, 10, 0});
+    cam->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0)); // looking down
+    Draw();
+    EXPECT_GT(CountWhere([](Rgb p) { return p.r > 128; }), 60 * 15) << "lying flat, seen from above";
+}
+
 TEST_F(Frame, EmissionColoursGlowThroughTheShading) {
     MakeCamera("World", {0, 0, -10}, {0, 0, 0}, Camera::kEverything)->backgroundColor = Color::black();
     GameObject* box = Box({0, 0, 0}, {3, 3, 3}, Color(0.2f, 0.2f, 0.2f, 1));

@@ -224,6 +224,25 @@ void AddParticles(std::vector<WorldItem>& items, const Projector& pj, const Part
     }
 }
 
+std::vector<Vector2> ShapeOutline(UISpriteShape shape, float w, float h, float corner);
+
+// A turned sprite lies in its object's x-y plane, as a mark on the ground does.
+void AddLyingSprite(std::vector<WorldItem>& items, const Projector& pj, const Transform& t, const SpriteRenderer::Rect& r,
+                    UISpriteShape shape, const Color& c) {
+    std::vector<Vector2> screen;
+    float depthSum = 0.0f;
+    for (Vector2 p : ShapeOutline(shape, r.width, r.height, 0.0f)) {
+        Vector2 s;
+        float d;
+        // The outline's y grows downwards; the sprite's upwards.
+        if (!pj.Project(t.TransformPoint({r.x + p.x, r.y + r.height - p.y, 0.0f}), s, d)) return;
+        screen.push_back(s);
+        depthSum += d;
+    }
+    float depth = depthSum / static_cast<float>(screen.size());
+    items.push_back({depth, [screen, c](SdlCanvas& cv) { cv.FillPolygon(screen, c); }});
+}
+
 void AddSprite(std::vector<WorldItem>& items, const Projector& pj, const SpriteRenderer& sr) {
     const Transform& t = *sr.transform();
     Vector2 s;
@@ -233,6 +252,8 @@ void AddSprite(std::vector<WorldItem>& items, const Projector& pj, const SpriteR
     float ppu = pj.PixelsPerUnit(d);
     SpriteRenderer::Rect r = sr.DrawnRect();
     if (r.width <= 0.0f || r.height <= 0.0f) return;
+    const Quaternion turn = t.localRotation();
+    const bool lying = std::fabs(turn.w) < 0.9999f;
     float kx = std::fabs(scale.x) * ppu, ky = std::fabs(scale.y) * ppu;
     Vector2 half(0.5f * r.width * kx, 0.5f * r.height * ky);
     // The drawn rectangle's centre; screen y grows downwards.
@@ -244,6 +265,7 @@ void AddSprite(std::vector<WorldItem>& items, const Projector& pj, const SpriteR
             shape = data->shape;
             c = c * data->color;
         }
+    if (lying) return AddLyingSprite(items, pj, t, r, shape, c);
     items.push_back({d, [s, half, c, shape](SdlCanvas& cv) {
                          if (shape == UISpriteShape::Circle) cv.FillEllipse(s, half, c);
                          else cv.FillRect(s.x - half.x, s.y - half.y, half.x * 2.0f, half.y * 2.0f, c);
