@@ -37,13 +37,18 @@ Buff* Buff::AddBuff(engine::GameObject& go, Base* tB, BuffTypeId buffType, float
                 if (matches(b)) engine::DestroyImmediate(b);
         }
     } else {
+        // Read in place: nothing below changes the components before it returns.
         int counter = Stacks;
-        for (Buff* b : go.GetComponents<Buff>()) {
-            if (!matches(b)) continue;
+        for (const auto& c : go.components()) {
+            Buff* b = c->IsPendingDestroy() ? nullptr : engine::GameObject::As<Buff>(c.get());
+            if (!b || !matches(b)) continue;
             if (counter == 0) return nullptr;
             if (--counter == 0) {
                 if (b->MyTag == BuffTag::Immortality && b->Duration < duration) {
-                    if (Base* base = go.GetComponent<Base>()) {
+                    // The buff's own carrier is the object's first Base while it lives.
+                    Base* mine = b->MyBase.get();
+                    Base* base = mine && !mine->IsPendingDestroy() ? mine : go.GetComponent<Base>();
+                    if (base) {
                         ITarget* target = base->myTarget();
                         if (target && target->EnabledToAttack()) target->SetEnabledToAttack(false);
                     }

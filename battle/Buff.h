@@ -22,7 +22,7 @@ class ITarget;
 using BuffTypeId = std::type_index;
 template <class T> BuffTypeId BuffTypeOf() { return std::type_index(typeid(T)); }
 
-class Buff : public engine::Component {
+class Buff final : public engine::Component {
 public:
     using Hook = engine::Delegate<void()>;
     using DieHook = engine::Delegate<void(IBaseControl*)>;

@@ -77,7 +77,7 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
-    bool startQueued_ = false;
+    int startIndex_ = -1; // its entry in the world's start queue, -1 when not queued
     bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable yet
     int passIndex_[3] = {-1, -1, -1};
     std::vector<std::shared_ptr<RoutineState>> routines_;

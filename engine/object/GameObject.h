@@ -50,7 +50,7 @@ public:
     template <class T> T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->IsPendingDestroy()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -58,9 +58,16 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->IsPendingDestroy()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         }
         return out;
+    }
+    // c as a T, or none. A final class has no subclasses: its exact type says it, far
+    // cheaper than a dynamic_cast.
+    template <class T> static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return c->type() == &ComponentTypeOf<T>() ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
     }
     // Self first, then the children depth first; inactive objects only with includeInactive.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

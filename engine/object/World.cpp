@@ -108,8 +108,8 @@ void World::ActivateComponent(Component* c) {
         }
     }
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
-    if (!c->started_ && !c->startQueued_ && c->enabledCalled_) {
-        c->startQueued_ = true;
+    if (!c->started_ && c->startIndex_ < 0 && c->enabledCalled_) {
+        c->startIndex_ = static_cast<int>(startQueue_.size());
         startQueue_.push_back(c);
     }
 }
@@ -359,9 +359,9 @@ void World::RemoveFromLists(Component* c) {
             passDirty_[p] = true;
         }
     }
-    if (c->startQueued_) {
-        std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
-        c->startQueued_ = false;
+    if (c->startIndex_ >= 0) {
+        startQueue_[static_cast<size_t>(c->startIndex_)] = nullptr;
+        c->startIndex_ = -1;
     }
 }
 
@@ -561,7 +561,7 @@ void World::RunPendingStarts() {
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (!c) continue;
-        c->startQueued_ = false;
+        c->startIndex_ = -1;
         startQueue_[i] = nullptr;
         if (c->started_ || !c->enabledCalled_ || c->IsPendingDestroy()) continue;
         c->started_ = true;

@@ -95,28 +95,54 @@ void PhysicsWorld::Simulate() {
     } running(simulating_);
 
     // World shapes of everything that takes part, in creation order.
+    lastBodies_.swap(bodies_);
     bodies_.clear();
     boxes_.clear();
     for (Collider* c : colliders_) {
         if (!Usable(*c)) continue;
         const int layer = c->layer();
         const bool onMatrix = layer >= 0 && layer <= 31;
-        bodies_.push_back({c, c->GetInstanceID(), c->gameObject(), c->WorldShape(), layer, onMatrix ? 1u << layer : 0u,
-                           onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
-        boxes_.push_back(bodies_.back().shape.bounds());
+        c->bodyIndex_ = static_cast<uint32_t>(bodies_.size());
+        const ColliderShape shape = c->WorldShape();
+        bodies_.push_back({c, c->GetInstanceID(), c->registration_, c->gameObject(), shape, ProxyOf(shape), layer,
+                           onMatrix ? 1u << layer : 0u, onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
+        boxes_.push_back(shape.bounds());
     }
     index_.Build(boxes_);
 
-    // Every trigger against what its box meets; a trigger-trigger pair is taken once,
-    // from the earlier of the two.
+    // Which bodies are as they were: both lists are in creation order.
+    still_.assign(bodies_.size(), 0);
+    for (size_t i = 0, k = 0; i < bodies_.size() && k < lastBodies_.size();) {
+        if (lastBodies_[k].id < bodies_[i].id) {
+            ++k;
+        } else if (bodies_[i].id < lastBodies_[k].id) {
+            ++i;
+        } else {
+            still_[i] = SameAsBefore(bodies_[i], lastBodies_[k]);
+            ++i;
+            ++k;
+        }
+    }
+
+    // Pairs of two still bodies are the last step's contacts between them.
     pairs_.clear();
+    for (const Contact& k : contacts_) {
+        const uint32_t i = k.first->bodyIndex_, j = k.second->bodyIndex_;
+        if (i < bodies_.size() && j < bodies_.size() && bodies_[i].collider == k.first &&
+            bodies_[j].collider == k.second && still_[i] && still_[j])
+            pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+    }
+    // Every other trigger against what its box meets; a trigger-trigger pair is taken once,
+    // from the earlier of the two.
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& t = bodies_[i];
         if (!t.trigger) continue;
+        const bool still = still_[i];
         index_.Query(boxes_[i], [&](uint32_t j) {
+            if (still && still_[j]) return;
             const Body& o = bodies_[j];
             if (j == i || (o.trigger && j < i) || (t.ignoreMask & o.layerBit) || o.object == t.object) return;
-            if (!ShapesOverlap(t.shape, o.shape)) return;
+            if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) return;
             pairs_.push_back(i < j ? static_cast<uint64_t>(i) << 32 | j : static_cast<uint64_t>(j) << 32 | i);
         });
     }
@@ -157,6 +183,22 @@ void PhysicsWorld::Simulate() {
             if (Deliver(m, true)) Deliver(m, false);
     exits_.clear();
     enters_.clear();
+}
+
+namespace {
+// Bit for bit: Vector3's own == allows for rounding, and a pair's answer may not.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+} // namespace
+
+bool PhysicsWorld::SameAsBefore(const Body& now, const Body& before) {
+    const ColliderShape& a = now.shape;
+    const ColliderShape& b = before.shape;
+    return now.collider == before.collider && now.registration == before.registration &&
+           now.object == before.object && now.layer == before.layer && now.layerBit == before.layerBit &&
+           now.ignoreMask == before.ignoreMask && now.trigger == before.trigger && a.kind == b.kind &&
+           Same(a.center, b.center) && Same(a.axes[0], b.axes[0]) && Same(a.axes[1], b.axes[1]) &&
+           Same(a.axes[2], b.axes[2]) && Same(a.halfSize, b.halfSize) && a.radius == b.radius &&
+           a.halfSegment == b.halfSegment;
 }
 
 void PhysicsWorld::SortPairs() {

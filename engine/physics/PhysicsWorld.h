@@ -14,6 +14,7 @@
 #include "engine/loop/EngineSystem.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/ShapeQueries.h"
 #include "engine/physics/SweepIndex.h"
 
 namespace engine {
@@ -56,13 +57,17 @@ private:
     struct Body {
         Collider* collider;
         uint64_t id;
+        uint64_t registration;
         GameObject* object;
         ColliderShape shape;
+        RoundProxy proxy;
         int layer;
         uint32_t layerBit;     // 0 off the matrix (layers outside 0..31 meet everything)
         uint32_t ignoreMask;   // the layers this one's matrix row ignores
         bool trigger;
     };
+    // Whether a body is the one of the last step, unchanged in all that decides its pairs.
+    static bool SameAsBefore(const Body& now, const Body& before);
     struct Contact {
         Collider* first; // the earlier made of the two
         Collider* second;
@@ -94,6 +99,10 @@ private:
 
     // Scratch of the step, kept to avoid allocating every step.
     std::vector<Body> bodies_;
+    // The last step's bodies: a pair of two bodies unchanged since then keeps the last
+    // step's answer, the contacts, without being tested again.
+    std::vector<Body> lastBodies_;
+    std::vector<uint8_t> still_;
     std::vector<Bounds> boxes_;
     std::vector<uint64_t> pairs_; // (earlier index << 32) | later index
     std::vector<uint64_t> sortedPairs_;

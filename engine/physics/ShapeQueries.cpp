@@ -115,24 +115,10 @@ bool RayRoundedBoxLocal(const Vector3& o, const Vector3& d, const Vector3& h, fl
 // one, give or take how far each segment leans off the upright or level one. Answered here only
 // when clearly apart or clearly overlapping, with a margin of that lean and well above the
 // rounding of the exact tests; near touching (0) those decide.
-int SimpleRoundsClearly(const ColliderShape& a, const ColliderShape& b, float r) {
-    struct Proxy {
-        bool upright;   // else level
-        Vector3 reach;  // level: from the centre to one end, in the horizontal plane
-        float half;     // upright: half the height of the segment
-        float lean;     // how far the segment's ends are off the proxy's
-    };
-    auto proxy = [](const ColliderShape& s) {
-        if (s.kind == ColliderShape::Kind::Sphere) return Proxy{true, Vector3(), 0.0f, 0.0f};
-        const Vector3& ax = s.axes[0];
-        const float h = s.halfSegment;
-        if (std::fabs(ax.x) + std::fabs(ax.z) <= std::fabs(ax.y))
-            return Proxy{true, Vector3(), h * std::fabs(ax.y), h * (std::fabs(ax.x) + std::fabs(ax.z))};
-        return Proxy{false, Vector3(ax.x * h, 0.0f, ax.z * h), 0.0f, h * std::fabs(ax.y)};
-    };
-    const Proxy pa = proxy(a), pb = proxy(b);
+int SimpleRoundsClearly(const ColliderShape& a, const RoundProxy& pa, const ColliderShape& b, const RoundProxy& pb,
+                        float r) {
     if (!pa.upright && !pb.upright) return 0;
-    float scale = 1.0f + pa.half + pb.half + pa.reach.magnitude() + pb.reach.magnitude();
+    float scale = 1.0f + pa.half + pb.half + pa.reachLength + pb.reachLength;
     for (int i = 0; i < 3; ++i) scale += std::max(std::fabs(a.center[i]), std::fabs(b.center[i]));
     const float delta = 1e-5f * scale + pa.lean + pb.lean; // some hundred times the rounding of a coordinate
     if (delta > 0.25f * r) return 0; // leaning far: the segment test decides
@@ -145,8 +131,8 @@ int SimpleRoundsClearly(const ColliderShape& a, const ColliderShape& b, float r)
     } else {
         const ColliderShape& up = pa.upright ? a : b;
         const ColliderShape& level = pa.upright ? b : a;
-        const Proxy& pu = pa.upright ? pa : pb;
-        const Proxy& pl = pa.upright ? pb : pa;
+        const RoundProxy& pu = pa.upright ? pa : pb;
+        const RoundProxy& pl = pa.upright ? pb : pa;
         // The level segment against the upright one's foot point, in the plane; heights apart.
         const Vector3 foot(up.center.x, level.center.y, up.center.z);
         const Vector3 near = ClosestPointOnSegment(level.center - pl.reach, level.center + pl.reach, foot);
@@ -161,6 +147,16 @@ int SimpleRoundsClearly(const ColliderShape& a, const ColliderShape& b, float r)
 }
 
 } // namespace
+
+RoundProxy ProxyOf(const ColliderShape& s) {
+    if (s.kind != ColliderShape::Kind::Capsule) return RoundProxy{true, Vector3(), 0.0f, 0.0f, 0.0f};
+    const Vector3& ax = s.axes[0];
+    const float h = s.halfSegment;
+    if (std::fabs(ax.x) + std::fabs(ax.z) <= std::fabs(ax.y))
+        return RoundProxy{true, Vector3(), h * std::fabs(ax.y), h * (std::fabs(ax.x) + std::fabs(ax.z)), 0.0f};
+    const Vector3 reach(ax.x * h, 0.0f, ax.z * h);
+    return RoundProxy{false, reach, 0.0f, h * std::fabs(ax.y), reach.magnitude()};
+}
 
 float SqrDistanceSegmentSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
     Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
@@ -268,6 +264,10 @@ bool BoxesOverlap(const ColliderShape& a, const ColliderShape& b) {
 }
 
 bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
+    return ShapesOverlap(a, ProxyOf(a), b, ProxyOf(b));
+}
+
+bool ShapesOverlap(const ColliderShape& a, const RoundProxy& pa, const ColliderShape& b, const RoundProxy& pb) {
     if (a.isBox() && b.isBox()) return BoxesOverlap(a, b);
     if (a.isBox() || b.isBox()) {
         const ColliderShape& box = a.isBox() ? a : b;
@@ -277,7 +277,7 @@ bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
     float r = a.radius + b.radius;
     const bool sphereA = a.kind == ColliderShape::Kind::Sphere, sphereB = b.kind == ColliderShape::Kind::Sphere;
     if (sphereA && sphereB) return (a.center - b.center).sqrMagnitude() <= r * r;
-    if (int clear = SimpleRoundsClearly(a, b, r)) return clear > 0;
+    if (int clear = SimpleRoundsClearly(a, pa, b, pb, r)) return clear > 0;
     if (sphereA || sphereB) {
         const ColliderShape& s = sphereA ? a : b;
         const ColliderShape& c = sphereA ? b : a;

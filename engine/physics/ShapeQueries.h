@@ -7,6 +7,19 @@ namespace engine {
 
 bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b);
 
+// How a sphere or capsule stands: upright (a sphere too) or lying level, and how far its
+// segment leans off that. The physics step works it out once per collider and step.
+struct RoundProxy {
+    bool upright;      // else level
+    Vector3 reach;     // level: from the centre to one end, in the horizontal plane
+    float half;        // upright: half the height of the segment
+    float lean;        // how far the segment's ends are off the proxy's
+    float reachLength; // the length of reach
+};
+RoundProxy ProxyOf(const ColliderShape& s);
+// As above, with the two shapes' proxies at hand; the same answer.
+bool ShapesOverlap(const ColliderShape& a, const RoundProxy& pa, const ColliderShape& b, const RoundProxy& pb);
+
 // A ray (castRadius 0) or a sphere of castRadius moving from `origin` along the unit
 // vector `direction`; on a hit within maxDistance, `distance` is how far it moved.
 // A cast that starts inside or touching the shape does not hit it.

@@ -121,6 +121,34 @@ TEST_F(Lifetime, ReparentingUnderAnInactiveParentDisables) {
     EXPECT_FALSE(go->activeInHierarchy());
 }
 
+// Queued Starts run in queue order; a component taken out of the queue (destroyed, even by
+// an earlier Start) misses only its own Start, and one disabled before it re-queues when enabled.
+TEST_F(Lifetime, PendingStartsKeepTheirOrderAroundRemovals) {
+    struct Killer : Probe {
+        Ref<Component> victim;
+        void Start() override {
+            Probe::Start();
+            DestroyImmediate(victim.get());
+        }
+    };
+    std::vector<Probe*> probes;
+    for (const char* id : {"a", "b", "c", "d", "e"}) {
+        Probe* p = std::string(id) == "b" ? Make(id)->AddComponent<Killer>() : Make(id)->AddComponent<Probe>();
+        p->id = id;
+        probes.push_back(p);
+    }
+    static_cast<Killer*>(probes[1])->victim = probes[3];
+    DestroyImmediate(probes[0]->gameObject());
+    probes[2]->SetEnabled(false);
+    g_calls.clear();
+    Step(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:Start", "d:OnDisable", "d:OnDestroy", "e:Start"}));
+    g_calls.clear();
+    probes[2]->SetEnabled(true);
+    Step(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c:OnEnable", "c:Start"}));
+}
+
 TEST_F(Lifetime, RefComparesAndHashesByIdentity) {
     auto* a = Make("a");
     auto* b = Make("b");

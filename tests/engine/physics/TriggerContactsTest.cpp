@@ -1,4 +1,5 @@
 // Trigger contacts of the physics step: enter and exit messages and the lifecycle rules.
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -164,6 +165,45 @@ TEST_F(TriggerContacts, LayerCollisionMatrix) {
     EXPECT_EQ(TakeEvents(), (Events{"ring enter unit", "unit enter ring"}));
     Physics::IgnoreLayerCollision(40, 2);
     EXPECT_EQ(log.Count(LogLevel::Error, "IgnoreLayerCollision"), 1);
+}
+
+// Two colliders that stood still since the last step keep its answer; the least change to
+// either (one float step, a flag, a layer, the matrix) must be tested afresh.
+TEST_F(TriggerContacts, ALeastChangeToAStillPairIsSeen) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& zone, GameObject& unit)> part, back;
+    };
+    const float out = std::nextafter(1.5f, 2.0f); // one float step past touching
+    auto sphere = [](GameObject& go) { return go.GetComponent<SphereCollider>(); };
+    const Case cases[] = {
+        {"unit moved one step out", [&](GameObject&, GameObject& u) { u.transform().SetPosition({out, 0, 0}); },
+         [](GameObject&, GameObject& u) { u.transform().SetPosition({1.5f, 0, 0}); }},
+        {"zone one step smaller", [&](GameObject& z, GameObject&) { sphere(z)->radius = std::nextafter(1.0f, 0.0f); },
+         [&](GameObject& z, GameObject&) { sphere(z)->radius = 1.0f; }},
+        {"zone no longer a trigger", [&](GameObject& z, GameObject&) { sphere(z)->isTrigger = false; },
+         [&](GameObject& z, GameObject&) { sphere(z)->isTrigger = true; }},
+        {"unit on an ignored layer", [](GameObject&, GameObject& u) { u.layer = 9; },
+         [](GameObject&, GameObject& u) { u.layer = 0; }},
+        {"layers ignored", [](GameObject&, GameObject&) { Physics::IgnoreLayerCollision(2, 0); },
+         [](GameObject&, GameObject&) { Physics::IgnoreLayerCollision(2, 0, false); }},
+    };
+    Physics::IgnoreLayerCollision(2, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* zone = Zone("zone", {0, 0, 0}, 1.0f);
+        GameObject* unit = Unit("unit", {1.5f, 0, 0}); // touching
+        PhysicsStep(2);
+        EXPECT_EQ(TakeEvents(), (Events{"zone enter unit", "unit enter zone"}));
+        c.part(*zone, *unit);
+        PhysicsStep(2);
+        EXPECT_EQ(TakeEvents(), (Events{"zone exit unit", "unit exit zone"}));
+        c.back(*zone, *unit);
+        PhysicsStep(2);
+        EXPECT_EQ(TakeEvents(), (Events{"zone enter unit", "unit enter zone"}));
+        DestroyImmediate(zone);
+        DestroyImmediate(unit);
+    }
 }
 
 // Runs `action` (on itself and the other object) when something enters.

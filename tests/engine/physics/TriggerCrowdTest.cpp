@@ -148,10 +148,11 @@ protected:
         for (Collider* c : go.GetComponentsInChildren<Collider>(true)) reference.Forget(c);
     }
 
-    void Move() {
+    // Each walker takes its step with chance `share`; the others stand still.
+    void Move(float share = 1.0f) {
         for (Walker& w : walkers) {
             GameObject* go = w.object.get();
-            if (!go) continue;
+            if (!go || (share < 1.0f && Next() >= share)) continue;
             Vector3 p = go->transform().position() + w.velocity;
             if (p.x < 0 || p.x > 30) w.velocity.x = -w.velocity.x;
             if (p.z < 0 || p.z > 30) w.velocity.z = -w.velocity.z;
@@ -228,6 +229,30 @@ TEST_F(TriggerCrowd, SameEventsInTheSameOrderAsThePlainRule) {
     // The scenario is only worth its steps if it is crowded and busy.
     EXPECT_GT(busiest, 150u);
     EXPECT_GT(events, 3000u);
+}
+
+// Mostly standing still, as a battle's towers, rings and waiting units are: a pair of two
+// colliders unchanged since the last step keeps that step's answer, and every change to
+// either, however it comes, is seen.
+TEST_F(TriggerCrowd, StillCollidersGiveTheSameEventsAsThePlainRule) {
+    Physics::IgnoreLayerCollision(kRingLayer, kHiddenLayer);
+    MakeStatics();
+    for (int i = 0; i < 60; ++i) MakeUnit();
+    size_t events = 0, busiest = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        Move(0.1f);
+        for (int k = Pick(4); k > 0; --k) Disturb();
+        if (step % 40 == 20) Physics::IgnoreLayerCollision(kRingLayer, kUnitsLayer, step % 80 == 20);
+        PhysicsStep();
+        const Events expected = reference.Step(physics());
+        ASSERT_EQ(TakeEvents(), expected);
+        ASSERT_EQ(physics().contactCount(), reference.contactCount());
+        events += expected.size();
+        busiest = std::max(busiest, reference.contactCount());
+    }
+    EXPECT_GT(busiest, 150u);
+    EXPECT_GT(events, 1000u);
 }
 
 } // namespace
