@@ -71,8 +71,7 @@ const std::vector<Layout>& Layouts() {
           {M::Build, 25, "Side2", 2}, {M::Build, 40, "Side6", 3}, {M::Up, 55, "Side5"}, {M::Build, 70, "Side3", 4},
           {M::Up, 85, "Side4"}, {M::Build, 100, "SpotN", 1}, {M::Sell, 120, "Side3"}, {M::Up, 121, "Side2"},
           {M::Up, 140, "Side1"}, {M::Up, 160, "Side6"}, {M::Up, 180, "Side5"}, {M::Up, 200, "Side2"}},
-         800,
-         "one enemy unit stays at the exit after the last wave and the battle never ends"},
+         800},
     };
     return layouts;
 }
