@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UITestDriver.h"
+#include "engine/util/Random.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "level/CorePresenter.h"
@@ -52,6 +53,8 @@ protected:
     static constexpr const char* kTowerPanel = "Battle/BattleScreen/TowerPanel";
 
     void Load(const std::string& scene) {
+        // The same draws whichever level played before in this process.
+        engine::Random::InitState(1);
         engine::Content& content = engine.System<engine::Content>();
         if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
