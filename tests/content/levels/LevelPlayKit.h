@@ -4,6 +4,7 @@
 // watcher announces its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@
 
 namespace level_play {
 
-// One step of a layout: at `at` game seconds, build card `card` on `spot`, level its tower up, or sell it.
+// One step of a layout: at `at` game seconds, build card `card` on `spot`, level its tower up, sell it,
+// or press the object at path `spot` (a mechanism's button).
 struct Move {
-    enum Kind { Build, Up, Sell } kind;
+    enum Kind { Build, Up, Sell, Press } kind;
     float at;
     std::string spot;
     int card = 0;
@@ -110,6 +112,7 @@ protected:
             while (next < moves.size() && moves[next].at <= t) Do(moves[next++], out);
             Step(1, dt);
             t += dt;
+            if (probe) probe(t);
             out.allWavesSent = waves->waveIndex >= waves->WaveCount();
             if (ended_) break;
         }
@@ -137,6 +140,9 @@ protected:
     void Do(const Move& m, Outcome& out) {
         const std::string what = m.spot + "@" + std::to_string(static_cast<int>(m.at));
         switch (m.kind) {
+        case Move::Press:
+            Tap(m.spot, out, what);
+            break;
         case Move::Build:
             Tap("DropAreas/" + m.spot, out, what);
             StepSeconds(0.4f);
@@ -182,6 +188,8 @@ protected:
     }
 
     engine::UITestDriver driver{engine};
+    // Looks at the battle after every frame of Play.
+    std::function<void(float)> probe;
     bool listening_ = false;
     bool ended_ = false;
     int kept_ = -1;
