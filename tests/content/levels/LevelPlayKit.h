@@ -113,6 +113,7 @@ protected:
             Step(1, dt);
             t += dt;
             if (probe) probe(t);
+            if (stop && stop()) break;
             out.allWavesSent = waves->waveIndex >= waves->WaveCount();
             if (ended_) break;
         }
@@ -190,6 +191,8 @@ protected:
     engine::UITestDriver driver{engine};
     // Looks at the battle after every frame of Play.
     std::function<void(float)> probe;
+    // Ends Play early when it answers true.
+    std::function<bool()> stop;
     bool listening_ = false;
     bool ended_ = false;
     int kept_ = -1;

@@ -10,6 +10,7 @@
 #include "battle/IMovement.h"
 #include "core/AllPlayerPreffKeys.h"
 #include "level/BridgePathBlocker.h"
+#include "level/InfinitySpawnManager.h"
 #include "level/PathBlocker.h"
 #include "level/PathPoint.h"
 #include "level/SpeedBlock.h"
@@ -78,7 +79,8 @@ const std::vector<Layout>& Layouts() {
          {{M::Build, 0, "Side1", 0}, {M::Build, 1, "Side2", 0}, {M::Build, 2, "Side3", 1}, {M::Up, 20, "Side1"},
           {M::Build, 30, "Side4", 2}, {M::Build, 45, "Side9", 0}, {M::Up, 60, "Side3"}, {M::Build, 75, "Side6", 4},
           {M::Sell, 100, "Side2"}, {M::Up, 101, "Side4"}, {M::Up, 120, "Side3"}, {M::Up, 140, "Side9"}, {M::Up, 160, "Side6"}},
-         900},
+         900,
+         "an endless battle only ends in a defeat: EndlessPlayTest plays it"},
         {"Level9",
          {{M::Build, 0, "Side1", 0}, {M::Build, 1, "Side3", 0}, {M::Build, 2, "Side5", 1}, {M::Up, 15, "Side1"},
           {M::Build, 25, "Side4", 2}, {M::Build, 40, "Side2", 3}, {M::Up, 55, "Side5"}, {M::Build, 70, "Side7", 4},
@@ -244,6 +246,26 @@ TEST_F(MechanismPlayTest, Level4TeleportsTakeTurns) {
     ASSERT_GE(open.size(), 3u);
     for (size_t i = 1; i < open.size(); ++i) EXPECT_NE(open[i], open[i - 1]);
     EXPECT_EQ(open[0], "South") << "the second link opens first";
+}
+
+TEST_F(MechanismPlayTest, InfinityRunsEndlessWavesAndSurvivesTheFirstOnesWithItsLayout) {
+    constexpr int kWaves = 6;
+    Load("Infinity");
+    ASSERT_NE(dynamic_cast<game::InfinitySpawnManager*>(waves), nullptr) << "the endless wave driver";
+    int started = 0;
+    const Messenger<int, bool>::Handler heard{engine::DelegateKey{this, "endless"}, [&](int n, bool last) {
+        started = n;
+        EXPECT_FALSE(last) << "no last wave";
+    }};
+    Messenger<int, bool>::AddListener(GameEvents::WaveStart, heard);
+    stop = [&] { return started > kWaves; };
+    const Layout& l = LayoutOf("Infinity");
+    Outcome o = Play(l.moves, l.limit);
+    Messenger<int, bool>::RemoveListener(GameEvents::WaveStart, heard);
+    EXPECT_TRUE(o.failedMoves.empty()) << testing::PrintToString(o.failedMoves);
+    EXPECT_GT(started, kWaves) << "after " << o.seconds << " s";
+    EXPECT_FALSE(o.ended) << "lost at wave " << started;
+    EXPECT_GT(o.souls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelPlayTest, testing::ValuesIn(Layouts()),
