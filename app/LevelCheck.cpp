@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "level/CoreView.h"
 #include "level/EnemyWatcher.h"
+#include "level/PathBlocker.h"
 #include "level/PathPoint.h"
 #include "level/SpawnManager.h"
 #include "level/SpawnerUnitActivator.h"
@@ -89,6 +90,7 @@ public:
         Core();
         Cards();
         Teleports();
+        Doors();
         return std::move(problems_);
     }
 
@@ -289,6 +291,17 @@ private:
                 if (!s->teleports[i])
                     Problem(PathOf(*s->gameObject()), "TeleportSwitcher.teleports[" + std::to_string(i) + "]",
                             "no teleport");
+        }
+    }
+
+    // A door without a price could never be closed; GetCost reads the table unchecked.
+    void Doors() {
+        for (PathBlocker* d : All<PathBlocker>()) {
+            const std::string path = PathOf(*d->gameObject());
+            if (d->costPerLift.empty()) Problem(path, "PathBlocker.costPerLift", "no prices");
+            for (size_t i = 0; i < d->costPerLift.size(); ++i)
+                if (d->costPerLift[i] < 0)
+                    Problem(path, "PathBlocker.costPerLift[" + std::to_string(i) + "]", "a price below 0");
         }
     }
 

@@ -1,6 +1,7 @@
 #include "level/EnemyWatcher.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "battle/IBaseInfo.h"
@@ -61,10 +62,25 @@ void EnemyWatcher::UnitDieStart(UnitBase* unit) {
 
 void EnemyWatcher::UnitsUpdated(Watcher* zone) {
     if (!zone) return;
+    LetOut(zone->units);
+    // Emptied in every case, so a unit that caused an error is not handled twice.
+    zone->units.clear();
+}
+
+void EnemyWatcher::FixedUpdate() {
+    Watcher* zone = watcher.get();
+    if (!zone) return;
+    std::vector<engine::Ref<IBaseControl>> leaving = zone->UnitsInside();
+    std::erase_if(leaving, [](const engine::Ref<IBaseControl>& u) {
+        auto* unit = dynamic_cast<UnitBase*>(u.get());
+        return !unit || !unit->IsExitMove();
+    });
+    if (!leaving.empty()) LetOut(std::move(leaving));
+}
+
+void EnemyWatcher::LetOut(std::vector<engine::Ref<IBaseControl>> units) {
     try {
-        // A copy: a unit leaving dies, and its death changes the zone's list under the walk.
-        const std::vector<engine::Ref<IBaseControl>> listed = zone->units;
-        for (const engine::Ref<IBaseControl>& entry : listed) {
+        for (const engine::Ref<IBaseControl>& entry : units) {
             auto* unit = dynamic_cast<UnitBase*>(entry.get());
             if (!unit) continue;
             if (unit->HaveSoul()) {
@@ -78,8 +94,6 @@ void EnemyWatcher::UnitsUpdated(Watcher* zone) {
     } catch (const std::exception& e) {
         engine::Log::Error("EnemyWatcher on ", gameObject()->name, ": ", e.what());
     }
-    // Emptied in every case, so a unit that caused an error is not handled twice.
-    zone->units.clear();
 }
 
 void EnemyWatcher::CheckGameResult() {

@@ -4,6 +4,8 @@
 // leave, tells the wave driver when no unit is left, and decides the battle:
 // a defeat once the souls carried out reach the soul count, a victory when the
 // last wave has been sent and no unit is left.
+#include <vector>
+
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "level/Watcher.h"
@@ -39,6 +41,9 @@ public:
     void CheckGameResult();
 
     void Awake() override;
+    // A unit that turns for the exit while inside the zone (a fresh unit at the start point picking
+    // up a dropped soul) enters nothing, so the zone is looked over at every fixed step.
+    void FixedUpdate() override;
     void OnDestroy() override;
 
     template <class V> void Fields(V& v) {
@@ -47,6 +52,10 @@ public:
     }
 
 private:
+    // Takes the souls of the carriers among `units` and lets those heading for the exit leave. A copy:
+    // a unit leaving dies, and its death changes the zone's list.
+    void LetOut(std::vector<engine::Ref<IBaseControl>> units);
+
     bool subscribed_ = false;
 };
 

@@ -176,7 +176,7 @@ engine::Routine InfinitySpawnManager::StartSpawnWave() {
     float total = 0;
     for (const UnitStats* kind : order) {
         if (!kind) continue;
-        const auto health = static_cast<float>(LevelHp(*kind, n, dopIndex));
+        const auto health = static_cast<float>(LevelHp(*kind, n, dopIndex) * healthScale);
         total += HasShield(element) ? health / 2 : health;
     }
     // Requires a listener: the wave bar of the battle screen.
@@ -192,7 +192,7 @@ engine::Routine InfinitySpawnManager::StartSpawnWave() {
         unitEnergy = static_cast<float>(static_cast<int>(static_cast<float>(full) * 0.3f / static_cast<float>(n)));
         damage = GetDamagePerLevel(level);
         hp = GetFinallHp(level, GetStartHp(n, GetKoffUnitSpeed(kind->MoveSpeed), damage));
-        MaxHp = static_cast<float>(hp);
+        MaxHp = static_cast<float>(hp * healthScale);
         if (!PickElement(level)) co_return;
         const bool shielded = HasShield(element);
         const float health = shielded ? MaxHp / 2 : MaxHp;

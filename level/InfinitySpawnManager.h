@@ -29,6 +29,9 @@ public:
     float unitEnergy = 0;
     float energyPerwave = 0;
     Element* element = nullptr;
+    // Scene data: the health the formulas give, times this. They are sized for towers some hundred
+    // times stronger than this game's, so the endless level scales them down; 1 keeps them as they are.
+    float healthScale = 1;
 
     void Awake() override;
     void WaveIsClear() override;
@@ -56,7 +59,10 @@ public:
     // The scratch record the last unit was taken out with.
     const UnitStats* stat() const { return stat_.get(); }
 
-    template <class V> void Fields(V& v) { SpawnManager::Fields(v); }
+    template <class V> void Fields(V& v) {
+        SpawnManager::Fields(v);
+        v("healthScale", healthScale);
+    }
 
 private:
     // The level the availability event names: after the list's last item it is the next wave's,

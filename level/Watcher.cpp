@@ -91,6 +91,13 @@ engine::Vector3 Watcher::BackPoint() const { return Spread(BackPointObj, BackPoi
 engine::Vector3 Watcher::CenterPoint() const { return Spread(CenterPointObj, CenterPointSpreadRadius); }
 engine::Vector3 Watcher::FrontPoint() const { return Spread(FrontPointObj, FrontSpreadRadius); }
 
+std::vector<engine::Ref<IBaseControl>> Watcher::UnitsInside() const {
+    std::vector<engine::Ref<IBaseControl>> inside;
+    for (const engine::Ref<IBaseControl>& h : hooked_)
+        if (IBaseInfo* info = InfoOf(h.get()); info && info->MyObjectType() == ObjectType::UNIT) inside.push_back(h);
+    return inside;
+}
+
 bool Watcher::IsInside(const engine::Vector3& point) const {
     return MyCollider && MyCollider->WorldShape().SqrDistance(point) <= 0.0f;
 }

@@ -43,6 +43,8 @@ public:
     std::vector<engine::Ref<IBaseControl>> GetEnemies() const { return units0Side; }
     std::vector<engine::Ref<IBaseControl>> GetAllies() const { return units1Side; }
     bool IsInside(const engine::Vector3& point) const;
+    // The units inside now, listed or not: `units` is emptied by its readers.
+    std::vector<engine::Ref<IBaseControl>> UnitsInside() const;
 
     void OnTargetDieEvent(IBaseControl* unit);
 

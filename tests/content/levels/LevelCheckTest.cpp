@@ -162,6 +162,18 @@ TEST_F(DamagedLevelTest, EachDamageGivesItsMessage) {
                  Json::parse(R"({"name": "Switch", "components": [{"type": "TeleportSwitcher"}]})"));
          },
          {": object 'Switch', field 'TeleportSwitcher.teleports': no teleports"}},
+        {"a pay door without prices",
+         [](DamagedLevelTest& t) {
+             t.level["objects"].push_back(Json::parse(
+                 R"({"name": "Door", "template": "Level/PayDoor", "overrides": [{"component": "PathBlocker", "fields": {"costPerLift": []}}]})"));
+         },
+         {": object 'Door', field 'PathBlocker.costPerLift': no prices"}},
+        {"a pay door with a negative price",
+         [](DamagedLevelTest& t) {
+             t.level["objects"].push_back(Json::parse(
+                 R"({"name": "Door", "template": "Level/PayDoor", "overrides": [{"component": "PathBlocker", "fields": {"costPerLift": [30, -5]}}]})"));
+         },
+         {": object 'Door', field 'PathBlocker.costPerLift[1]': a price below 0"}},
     };
     ASSERT_EQ(Check([](DamagedLevelTest&) {}), std::vector<std::string>{}) << "the undamaged copy";
     const Json intact = level;

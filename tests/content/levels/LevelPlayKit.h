@@ -4,6 +4,7 @@
 // watcher announces its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UITestDriver.h"
+#include "engine/util/Random.h"
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "level/CorePresenter.h"
@@ -25,9 +27,10 @@
 
 namespace level_play {
 
-// One step of a layout: at `at` game seconds, build card `card` on `spot`, level its tower up, or sell it.
+// One step of a layout: at `at` game seconds, build card `card` on `spot`, level its tower up, sell it,
+// or press the object at path `spot` (a mechanism's button).
 struct Move {
-    enum Kind { Build, Up, Sell } kind;
+    enum Kind { Build, Up, Sell, Press } kind;
     float at;
     std::string spot;
     int card = 0;
@@ -52,6 +55,8 @@ protected:
     static constexpr const char* kTowerPanel = "Battle/BattleScreen/TowerPanel";
 
     void Load(const std::string& scene) {
+        // The same draws whichever level played before in this process.
+        engine::Random::InitState(1);
         engine::Content& content = engine.System<engine::Content>();
         if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
@@ -107,6 +112,8 @@ protected:
             while (next < moves.size() && moves[next].at <= t) Do(moves[next++], out);
             Step(1, dt);
             t += dt;
+            if (probe) probe(t);
+            if (stop && stop()) break;
             out.allWavesSent = waves->waveIndex >= waves->WaveCount();
             if (ended_) break;
         }
@@ -134,6 +141,9 @@ protected:
     void Do(const Move& m, Outcome& out) {
         const std::string what = m.spot + "@" + std::to_string(static_cast<int>(m.at));
         switch (m.kind) {
+        case Move::Press:
+            Tap(m.spot, out, what);
+            break;
         case Move::Build:
             Tap("DropAreas/" + m.spot, out, what);
             StepSeconds(0.4f);
@@ -179,6 +189,10 @@ protected:
     }
 
     engine::UITestDriver driver{engine};
+    // Looks at the battle after every frame of Play.
+    std::function<void(float)> probe;
+    // Ends Play early when it answers true.
+    std::function<bool()> stop;
     bool listening_ = false;
     bool ended_ = false;
     int kept_ = -1;

@@ -136,6 +136,27 @@ TEST_F(EnemyWatcherTest, AUnitLeavingWithoutASoulOnlyLowersTheCount) {
     EXPECT_TRUE(watcher->watcher->units.empty());
 }
 
+TEST_F(EnemyWatcherTest, AUnitTurningForTheExitInsideTheZoneLeaves) {
+    // A fresh unit at the start point, inside the zone and not heading out: left alone.
+    UnitBase* u = TakeOut({-6, 0, 0});
+    MoveTo(watcher->gameObject(), {-6, 0, 0});
+    Step(5);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(u->Unspawned);
+    // It picks up a soul dropped there and turns for the exit without entering anything.
+    u->SetHaveSoul(true);
+    u->SetIsExitMove(true);
+    u->StopMovement();
+    Step(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"SoulLost"}));
+    EXPECT_TRUE(u->Unspawned);
+    EXPECT_EQ(watcher->SoulCollect, 1);
+    FinishLeaving(u);
+    EXPECT_EQ(watcher->unitsSpawnCoun, 0);
+    Step(5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"SoulLost", "wave_is_clear"})) << "handled once";
+}
+
 TEST_F(EnemyWatcherTest, ADestroyedWatcherHearsNothing) {
     engine::DestroyImmediate(watcher->gameObject());
     UnitBase* u = TakeOut({0, 0, 0});

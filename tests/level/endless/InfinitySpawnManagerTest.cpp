@@ -162,6 +162,29 @@ TEST_F(InfinitySpawnManagerTest, TheUnitsOfALevelFollowTheFormulas) {
     }
 }
 
+TEST_F(InfinitySpawnManagerTest, TheSceneScalesTheFormulasHealthAndTheWaveTotal) {
+    const struct {
+        float scale;
+        ElementType element;
+        float health, shield;
+    } cases[] = {{0.5f, ElementType::None, 7565.5f / 2, 0}, {0.01f, ElementType::Fire, 75.655f / 2, 75.655f / 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        InfinitySpawnManager* d = MakeDriver({Wave(Kind(2), 10)}, {c.element == ElementType::Fire ? &fire : &none});
+        d->healthScale = c.scale;
+        GameStart();
+        StepSeconds(0.55f);
+        ASSERT_NE(d->stat(), nullptr);
+        EXPECT_NEAR(d->stat()->MaxHp, c.health, 0.01f);
+        EXPECT_NEAR(d->stat()->MaxShield, c.shield, 0.01f);
+        ASSERT_FALSE(totals.empty());
+        EXPECT_NEAR(totals.back(), c.health * 10, 0.1f);
+        EXPECT_EQ(d->stat()->Energy, 6) << "the energy keeps its formula";
+        engine::Destroy(d->gameObject());
+        Step(1);
+    }
+}
+
 TEST_F(InfinitySpawnManagerTest, ElementsCycleByLevel) {
     InfinitySpawnManager* d = MakeDriver({Wave(Kind(2), 1)}, {&none, &fire, &water});
     const Element* expected[] = {&none, &fire, &water, &none, &fire};
