@@ -78,7 +78,7 @@ AOEOnKillVictimHook::Handler AOEDamageOnKill::CalculateEffects(const ModuleSet& 
             damagePercentageDesc.Add(amount, entry);
             calc.Relate<DamageUp>(true);
         } else if (Is<AOEUp>(&mode)) {
-            const float amount = calc.Bonus({AOEUpBonus.begin(), AOEUpBonus.end()}, "AOEUpBonus", mode);
+            const float amount = calc.CodeBonus(AOEUpBonus, "AOEUpBonus", mode);
             aOEDesc.Add(amount, entry);
         } else if (Is<EnergyOnHit>(&mode)) {
             if (effect->EnergyOnHitAction) return;

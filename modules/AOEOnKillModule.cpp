@@ -2,7 +2,6 @@
 // and the on-hit effects of the set that a splash carries to them.
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -110,10 +109,10 @@ AOEOnKillHook AOEOnKillModule::SumEffects(const ModuleSet& modules) {
             append(PartnerHook(*entry, modules));
         } else if (Is<AOEUp>(entry)) {
             const int index = entry->level - 1;
-            if (index < 0 || index >= static_cast<int>(AOEUpBonus.size()))
-                throw std::out_of_range("AOEOnKillModule: AOEUpBonus has no entry for AOEUp of level " +
-                                        std::to_string(entry->level));
-            splash->radius += AOEUpBonus[static_cast<size_t>(index)];
+            if (index >= 0 && index < static_cast<int>(AOEUpBonus.size()))
+                splash->radius += AOEUpBonus[static_cast<size_t>(index)];
+            else
+                ReportMissingBonus({nullptr, "AOEUpBonus", entry, AOEUpBonus.size()});
         }
     }
     AOEOnKillHook hook;

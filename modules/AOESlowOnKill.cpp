@@ -49,7 +49,7 @@ AOEOnKillVictimHook::Handler AOESlowOnKill::CalculateEffects(const ModuleSet& mo
             slowPercentageDesc.Add(amount, entry);
             calc.Relate<SlowOnHit>(true);
         } else if (Is<AOEUp>(&mode)) {
-            aOEDesc.Add(calc.Bonus({AOEUpBonus.begin(), AOEUpBonus.end()}, "AOEUpBonus", mode), entry);
+            aOEDesc.Add(calc.CodeBonus(AOEUpBonus, "AOEUpBonus", mode), entry);
         } else if (Is<PercentDamage>(&mode) || Is<Fear>(&mode) ||
                    Is<StunOnHit>(&mode)) {
             if (!otherDesc.empty()) otherDesc += NL;

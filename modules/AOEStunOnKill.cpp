@@ -75,7 +75,7 @@ AOEOnKillVictimHook::Handler AOEStunOnKill::CalculateEffects(const ModuleSet& mo
             note(mode);
         } else if (Is<AOEUp>(&mode)) {
             // This line names the AOEUp itself, also for a mirror standing for one.
-            aOEDesc.Add(Num(calc.Bonus({AOEUpBonus.begin(), AOEUpBonus.end()}, "AOEUpBonus", mode)), mode);
+            aOEDesc.Add(Num(calc.CodeBonus(AOEUpBonus, "AOEUpBonus", mode)), mode);
         }
     });
     calc.Finish({&aOEDesc, &durationDesc}, otherDesc);

@@ -1,6 +1,6 @@
 #include "modules/ModuleCalculation.h"
 
-#include <stdexcept>
+#include "engine/util/Log.h"
 
 namespace game {
 
@@ -30,11 +30,35 @@ void ModuleCalculation::Relate(std::type_index other, bool positive) {
 float ModuleCalculation::Bonus(const std::vector<float>& array, const char* arrayName,
                                const ModulePrototype& partner) const {
     const int index = partner.level - 1;
-    if (index < 0 || index >= static_cast<int>(array.size()))
-        throw std::out_of_range(self_.name + ": " + arrayName + " has no entry for " + partner.SpriteName() +
-                                " of level " + std::to_string(partner.level) + " (" + std::to_string(array.size()) +
-                                " entries)");
-    return array[static_cast<size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(array.size())) return array[static_cast<size_t>(index)];
+    ReportMissingBonus({&self_, arrayName, &partner, array.size()});
+    return 0;
+}
+
+float ModuleCalculation::CodeBonus(std::span<const float> table, const char* tableName,
+                                   const ModulePrototype& partner) const {
+    const int index = partner.level - 1;
+    if (index >= 0 && index < static_cast<int>(table.size())) return table[static_cast<size_t>(index)];
+    ReportMissingBonus({nullptr, tableName, &partner, table.size()});
+    return 0;
+}
+
+namespace {
+thread_local MissingBonusLog* innermost = nullptr;
+}
+
+MissingBonusLog::MissingBonusLog() : outer_(innermost) { innermost = this; }
+
+MissingBonusLog::~MissingBonusLog() { innermost = outer_; }
+
+void ReportMissingBonus(MissingBonus gap) {
+    const std::string owner = gap.asset ? "module '" + gap.asset->name + "': " + gap.field : "the code's " + gap.field;
+    const std::string partner = gap.partner ? gap.partner->SpriteName() + " of level " +
+                                                  std::to_string(gap.partner->level) + " ('" + gap.partner->name + "')"
+                                            : "a partner";
+    engine::Log::Error(owner, " has no entry for ", partner, " (", gap.entries,
+                       " entries); counted as 0");
+    if (innermost) innermost->entries_.push_back(std::move(gap));
 }
 
 void ModuleCalculation::Finish(std::initializer_list<const ValueLine*> lines, const std::string& notes,

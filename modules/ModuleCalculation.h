@@ -6,6 +6,7 @@
 // stack, so a calculation never writes into the shared module asset.
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -52,8 +53,10 @@ public:
     template <class T> void Relate(bool positive) { Relate(std::type_index(typeid(T)), positive); }
 
     // This module's bonus for `partner`: array[partner level - 1]. An index outside the array is an
-    // error of the design data and ends the calculation (std::out_of_range).
+    // error of the design data: it is reported (ReportMissingBonus) and counts as 0.
     float Bonus(const std::vector<float>& array, const char* arrayName, const ModulePrototype& partner) const;
+    // The same from a table of the code rather than of the asset.
+    float CodeBonus(std::span<const float> table, const char* tableName, const ModulePrototype& partner) const;
 
     // The level-raise piece: "", "|LevelUp|LevelUp", or that and ":x" and the count.
     const std::string& levelUpDesc() const { return levelUpDesc_; }
@@ -95,6 +98,34 @@ template <class Rule> void ModuleCalculation::Walk(Rule&& rule) {
     }
     if (levelsToLevelUp_ > 1) levelUpDesc_ += ":x" + std::to_string(levelsToLevelUp_);
 }
+
+// A partner level that a bonus array does not reach.
+struct MissingBonus {
+    const ModulePrototype* asset = nullptr; // whose array it is; none for a table of the code
+    std::string field;                      // the array's name
+    const ModulePrototype* partner = nullptr;
+    size_t entries = 0;
+};
+
+// While it lives, collects every missing bonus the calculations on this thread meet
+// (the content check runs the calculations under one). Logs may nest.
+class MissingBonusLog {
+public:
+    MissingBonusLog();
+    ~MissingBonusLog();
+    MissingBonusLog(const MissingBonusLog&) = delete;
+    MissingBonusLog& operator=(const MissingBonusLog&) = delete;
+
+    const std::vector<MissingBonus>& entries() const { return entries_; }
+
+private:
+    friend void ReportMissingBonus(MissingBonus gap);
+    MissingBonusLog* outer_;
+    std::vector<MissingBonus> entries_;
+};
+
+// Logs the error naming the asset and hands the gap to the innermost MissingBonusLog.
+void ReportMissingBonus(MissingBonus gap);
 
 // A hook handler owning its calculation's effect record: copies of the hook share the record,
 // and nothing else can change it. Its identity is the record.

@@ -522,7 +522,8 @@ void NavCrowd::Corners(Agent& a) {
     a.corners.clear();
     a.remaining = Mathf::Infinity;
     dtCrowdAgent* ag = Crowd(a);
-    if (!ag || !a.hasPath || a.pathPending) return;
+    // While a new route is pending the agent still walks the old one: that is the route to report.
+    if (!ag || !a.hasPath) return;
     std::vector<dtPolyRef> polys;
     float start[3];
     dtVcopy(start, ag->npos);
@@ -557,7 +558,7 @@ NavMeshPath NavCrowd::path(int slot) {
     NavMeshPath p;
     system_.Prepare();
     Agent* a = Get(slot);
-    if (!a || !a->hasPath || a->pathPending) return p;
+    if (!a || !a->hasPath) return p;
     Corners(*a);
     p.corners_ = a->corners;
     p.status_ = a->status;

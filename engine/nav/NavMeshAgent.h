@@ -43,9 +43,10 @@ public:
     bool hasPath() const;
     bool pathPending() const;
     NavMeshPathStatus pathStatus() const;
-    // The rest of the route, from the agent's position on.
+    // The rest of the route, from the agent's position on; while a new one is pending, the
+    // route the agent still walks.
     NavMeshPath path() const;
-    // Along the rest of the route; infinity while no route is known.
+    // Along the rest of that route; infinity while no route is known.
     float remainingDistance() const;
     bool isOnNavMesh() const;
     bool isOnOffMeshLink() const;

@@ -6,26 +6,7 @@ set -u
 tdgame=$1 tdcontent=$2 soundgen=$3 content=$4 build=$5
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0 passed=0
-
-# expect STATUS PATTERN CMD...: the command exits with STATUS and its output (both streams) matches PATTERN.
-expect() {
-  local status=$1 pattern=$2; shift 2
-  local out rc
-  out=$(cd "$tmp" && "$@" 2>&1); rc=$?
-  if [ "$rc" -ne "$status" ] || ! grep -Eq -- "$pattern" <<<"$out"; then
-    echo "FAILED: $* -> status $rc (wanted $status), output:"; echo "$out" | head -5
-    echo "  wanted output matching: $pattern"
-    failures=$((failures + 1))
-  else
-    passed=$((passed + 1))
-  fi
-}
-# check DESCRIPTION CMD...: the command succeeds.
-check() {
-  local what=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../support/expect.sh"
 
 data="$tmp/data"
 run=(--headless --frames 2 --data-dir "$data")
@@ -66,6 +47,14 @@ expect 0 'usage: tdcontent check' "$tdcontent" --help
 expect 2 'usage: tdcontent check' "$tdcontent"
 expect 2 "unexpected argument 'stray'" "$tdcontent" check stray
 expect 1 "tdcontent: the content folder '/nonexistent' does not exist" "$tdcontent" check --content /nonexistent
+# A bonus array shorter than its partner's levels (6 entries, DamageUp goes to 7).
+cp -r "$content" "$tmp/content-short"
+short="$tmp/content-short/assets/DamageHeatUp/DamageHeatUp_1.json"
+sed -i '/"DamageUpBonus"/,/]/{/0\.07/d;s/0\.06,/0.06/}' "$short"
+check "the damaged copy is still JSON" python3 -m json.tool "$short" >/dev/null
+expect 1 "^$short: object 'DamageHeatUp_1', field 'DamageUpBonus': has 6 entries, none for DamageUp of level 7 \\('DamageUp_7'\\)\$" \
+  "$tdcontent" check --content "$tmp/content-short"
+expect 1 '^tdcontent: [0-9]+ files checked, 1 problems$' "$tdcontent" check --content "$tmp/content-short"
 expect 0 'usage: soundgen' "$soundgen" --help
 check "soundgen --help writes nothing" test ! -e "$tmp/--help"
 expect 2 "unknown flag '--bogus'" "$soundgen" --bogus

@@ -410,6 +410,8 @@ int main(int argc, char** argv) {
             return Usage("unknown flag " + a);
         }
     }
+    std::error_code missing;
+    if (!fs::is_directory(o.content, missing)) return Fail("the content folder '" + o.content + "' does not exist");
     // The tools' own log lines (mostly at error level) are shown only when asked for.
     engine::Log::SetQuiet(!o.log);
     engine::Log::SetEchoInfo(o.log);

@@ -1,7 +1,8 @@
 // tdcontent: checks the game's content.
 //   tdcontent check [--content DIR]
 // loads every asset, template and scene under the content folder, every
-// language file, the configuration and the UI atlases, as the game would and
+// language file, the configuration, the UI atlases and the module assets' bonus
+// arrays against their partners' levels, as the game would and
 // without running any object; prints each problem and exits non-zero when
 // there is any.
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Content.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/UIAtlas.h"
 #include "app/GameTypes.h"
 #include "app/LevelCheck.h"
+#include "app/ModuleCheck.h"
 #include "core/Mission.h"
 #include "engine/EngineTypes.h"
 #include "engine/content/ReadContext.h"
@@ -99,8 +102,9 @@ std::vector<std::string> Subfolders(const fs::path& dir) {
 
 class Report {
 public:
-    void Add(const std::vector<std::string>& problems) {
-        ++files_;
+    // `file` false: problems found across files already counted.
+    void Add(const std::vector<std::string>& problems, bool file = true) {
+        if (file) ++files_;
         for (const auto& p : problems)
             if (seen_.insert(p).second) {
                 std::fprintf(stderr, "%s\n", p.c_str());
@@ -155,8 +159,13 @@ int main(int argc, char** argv) {
 
     // Assets first, then templates, then scenes: a problem shows first in the file that has it.
     const fs::path base(root);
+    std::vector<std::pair<std::string, std::string>> assets;
     for (const auto& type : Subfolders(base / "assets"))
-        for (const auto& name : JsonFiles(base / "assets" / type, false)) report.Add(content.CheckAsset(type, name));
+        for (const auto& name : JsonFiles(base / "assets" / type, false)) {
+            report.Add(content.CheckAsset(type, name));
+            assets.emplace_back(type, name);
+        }
+    report.Add(game::CheckModuleBonuses(content, assets), false);
     for (const auto& path : JsonFiles(base / "templates", true)) report.Add(content.CheckTemplate(path));
     for (const auto& name : JsonFiles(base / "scenes", false)) {
         report.Add(content.CheckScene(name));

@@ -9,6 +9,9 @@
 #include "battle/ModuleAttacker.h"
 #include "battle/UnitTarget.h"
 #include "core/DataAssetDatabase.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/storage/Settings.h"
 #include "engine/util/Random.h"
@@ -365,6 +368,30 @@ TEST_F(UnitIntake, ShieldSetterAnnouncesEachCrossingOnce) {
 TEST_F(UnitIntake, RemainingDistanceOffTheMeshIsTheLargestFloat) {
     UnitTarget* u = MakeUnit(100, 0);
     EXPECT_EQ(u->RemainingDistance(), std::numeric_limits<float>::max()) << "no agent";
+}
+
+TEST_F(UnitIntake, RemainingDistanceWhileARouteIsPendingIsTheWholeRouteStillWalked) {
+    auto* ground = Make("Ground")->AddComponent<engine::NavMeshSource>();
+    ground->AddBox(engine::Vector3(0, -0.5f, 0), engine::Vector3(20, 1, 10));
+    auto* block = Make("Tower");
+    block->transform().SetPosition(engine::Vector3(0, 1, 0));
+    block->AddComponent<engine::NavMeshObstacle>()->SetSize(engine::Vector3(2, 2, 6));
+    UnitTarget* u = MakeUnit(100, 0);
+    u->transform()->SetPosition(engine::Vector3(-8, 0, 0));
+    auto* agent = u->gameObject()->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 4;
+    ASSERT_TRUE(agent->SetDestination(engine::Vector3(8, 0, 0)));
+    Step(10);
+    const float walking = u->RemainingDistance();
+    ASSERT_FLOAT_EQ(walking, agent->remainingDistance());
+    const auto corners = agent->path().corners();
+    ASSERT_GE(corners.size(), 3u);
+    const float firstLeg = engine::Vector3::Distance(corners[0], corners[1]);
+    ASSERT_GT(firstLeg, 1.0f);
+
+    ASSERT_TRUE(agent->SetDestination(engine::Vector3(8, 0, 4)));
+    ASSERT_TRUE(agent->pathPending());
+    EXPECT_NEAR(u->RemainingDistance(), walking, 1e-3f) << "from the unit's own position on, first leg included";
 }
 
 } // namespace

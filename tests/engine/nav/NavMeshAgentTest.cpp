@@ -196,6 +196,31 @@ TEST_F(NavMeshAgentTest, AnAgentReRoutesWhenTheWayIsCutAndFreed) {
     EXPECT_NEAR(unit->transform()->position().x, 8.0f, 0.2f);
 }
 
+TEST_F(NavMeshAgentTest, WhileANewRouteIsPendingTheAgentReportsTheOneItStillWalks) {
+    Slab(-10, -5, 10, 5);
+    Block(Vector3(0, 1, 0), Vector3(2, 2, 6));
+    NavMeshAgent* unit = Fast(Vector3(-8, 0, 0));
+    ASSERT_TRUE(unit->SetDestination(Vector3(8, 0, 0)));
+    Step(10);
+    const NavMeshPath walked = unit->path();
+    const float left = unit->remainingDistance();
+    ASSERT_GE(walked.corners().size(), 3u) << "the block bends the route";
+    ASSERT_TRUE(std::isfinite(left));
+
+    ASSERT_TRUE(unit->SetDestination(Vector3(8, 0, 4)));
+    ASSERT_TRUE(unit->pathPending());
+    EXPECT_TRUE(unit->hasPath());
+    EXPECT_EQ(unit->path().corners(), walked.corners());
+    EXPECT_EQ(unit->path().status(), NavMeshPathStatus::PathComplete);
+    EXPECT_FLOAT_EQ(unit->remainingDistance(), left);
+    EXPECT_EQ(unit->destination(), Vector3(8, 0, 4)) << "the destination is the new one";
+
+    Step();
+    EXPECT_FALSE(unit->pathPending());
+    ASSERT_FALSE(unit->path().corners().empty());
+    EXPECT_NEAR(unit->path().corners().back().z, 4.0f, 0.01f);
+}
+
 TEST_F(NavMeshAgentTest, AnObjectMovedOrReactivatedElsewhereTakesItsAgentAlong) {
     Slab(-10, -5, 10, 5);
     NavMeshAgent* unit = Fast(Vector3(-8, 0, 0));

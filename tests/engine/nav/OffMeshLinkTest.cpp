@@ -118,6 +118,34 @@ TEST_F(OffMeshLinkTest, AnAgentWaitsOnALinkUntilItIsCompleted) {
     EXPECT_EQ(unit->pathStatus(), NavMeshPathStatus::PathComplete);
 }
 
+TEST_F(OffMeshLinkTest, AnAgentGivenANewDestinationOnALinkKeepsItsRouteUntilItLands) {
+    Slab(-10, -3, -2, 3);
+    Slab(2, -3, 10, 3);
+    Link(Vector3(-3, 0, 0), Vector3(3, 0, 0));
+    NavMeshAgent* unit = Walker(Vector3(-8, 0, 0));
+    unit->autoTraverseOffMeshLink = false;
+    unit->speed = 5.0f;
+    unit->acceleration = 50.0f;
+    ASSERT_TRUE(unit->SetDestination(Vector3(8, 0, 0)));
+    for (int frames = 0; !unit->isOnOffMeshLink() && frames < 600; ++frames) Step();
+    ASSERT_TRUE(unit->isOnOffMeshLink());
+    const NavMeshPath walked = unit->path();
+    const float left = unit->remainingDistance();
+    ASSERT_TRUE(std::isfinite(left));
+
+    ASSERT_TRUE(unit->SetDestination(Vector3(8, 0, 2)));
+    Step(10);
+    ASSERT_TRUE(unit->pathPending()) << "planned once it lands";
+    EXPECT_EQ(unit->path().corners(), walked.corners());
+    EXPECT_NEAR(unit->remainingDistance(), left, 1e-4f);
+
+    unit->CompleteOffMeshLink();
+    Step();
+    EXPECT_FALSE(unit->pathPending());
+    ASSERT_FALSE(unit->path().corners().empty());
+    EXPECT_NEAR(unit->path().corners().back().z, 2.0f, 0.01f);
+}
+
 TEST_F(OffMeshLinkTest, AnAgentCrossesALinkByItselfWhenAllowed) {
     Slab(-10, -3, -2, 3);
     Slab(2, -3, 10, 3);

@@ -221,15 +221,19 @@ TEST_F(VoteTest, StartsHiddenAndAsksForAStarFirst) {
 
 TEST_F(VoteTest, EachAnswerIsStored) {
     services.phone.localTicks = engine::TicksFromCivil(2025, 2, 14, 10); // day 45
-    const struct {
+    struct Case {
         const char* star;
-        void (VoteScript::*answer)();
+        void (*answer)(VoteScript&);
         int stored;
         size_t storePages;
-    } cases[] = {
-        {"star_3", &VoteScript::Vote, -1, 0}, {"star_4", &VoteScript::Vote, -1, 1}, {"star_5", &VoteScript::Vote, -1, 1},
-        {"star_1", &VoteScript::Vote, -1, 0}, {"other", &VoteScript::Vote, -1, 0},  {"star_5", &VoteScript::Later, 45, 0},
-        {"star_5", &VoteScript::Close, -2, 0},
+    };
+    // Plain functions: GCC 12 with UBSan reads past a heap block when checking a member-pointer call here.
+    const auto voteNow = [](VoteScript& v) { v.Vote(); };
+    const auto later = [](VoteScript& v) { v.Later(); };
+    const auto close = [](VoteScript& v) { v.Close(); };
+    const Case cases[] = {
+        {"star_3", voteNow, -1, 0}, {"star_4", voteNow, -1, 1}, {"star_5", voteNow, -1, 1}, {"star_1", voteNow, -1, 0},
+        {"other", voteNow, -1, 0},  {"star_5", later, 45, 0}, {"star_5", close, -2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.star);
@@ -237,7 +241,7 @@ TEST_F(VoteTest, EachAnswerIsStored) {
         Raise();
         vote->StarClick(c.star);
         const int saves = settings.saves();
-        (vote->*c.answer)();
+        c.answer(*vote);
         EXPECT_EQ(settings->GetInt(VoteScript::VoteKey), c.stored);
         EXPECT_EQ(services.phone.openedStorePages.size(), c.storePages);
         EXPECT_FALSE(vote->gameObject()->activeSelf());

@@ -241,17 +241,17 @@ TEST_F(OnHitText, UnfinishedClassesGiveNoHook) {
     EXPECT_EQ(OnHitBuffModule::SumEffects({infest, burn, slow, slow2}).Count(), 2u);
 }
 
-TEST_F(OnHitText, BurnWithBrokenDesignDataLogsAndKeepsAHookThatDoesNothing) {
+TEST_F(OnHitText, APartnerPastTheBonusArrayIsLoggedAndAddsNothing) {
     DamageUp* farPartner = Module<DamageUp>(3);
     std::vector<std::string> desc;
     std::vector<ModuleRelation> relations;
     const auto hook = burn->CalculateEffects({burn, farPartner}, desc, relations);
     EXPECT_TRUE(static_cast<bool>(hook));
-    EXPECT_TRUE(log.Contains("DamageUpBonus"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "module 'Burn_1': DamageUpBonus has no entry for DamageUp of level 3"), 1);
     ASSERT_EQ(desc.size(), 1u);
-    EXPECT_EQ(desc[0], "Burn\n");
-    // Other classes let the error pass out of the calculation.
-    EXPECT_THROW((void)desol->CalculateEffects({desol, farPartner}, desc, relations), std::out_of_range);
+    EXPECT_NE(desc[0].find("DamagePercentage:0.2:0|DamageUp"), std::string::npos) << desc[0];
+    ASSERT_NO_THROW((void)desol->CalculateEffects({desol, farPartner}, desc, relations));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "module 'DesolatorOnHit_1': DamageUpBonus"), 1);
 }
 
 } // namespace

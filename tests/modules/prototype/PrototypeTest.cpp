@@ -9,10 +9,15 @@
 #include "core/PrototypeData.h"
 #include "core/Upgrade.h"
 #include "engine/storage/XmlRecord.h"
+#include "modules/AOEDamageOnKill.h"
+#include "modules/AOEUp.h"
 #include "modules/CostDecrease.h"
+#include "modules/DamageHeatUp.h"
 #include "modules/DamageUp.h"
 #include "modules/LevelUp.h"
 #include "modules/Mirror.h"
+#include "modules/ModuleCalculation.h"
+#include "modules/ModuleFamilies.h"
 #include "modules/Prototype.h"
 #include "modules/RangeUp.h"
 
@@ -138,6 +143,60 @@ TEST_F(PrototypeStats, ALevelWithoutAPerLevelFactorIsLoggedNotReadPastTheEnd) {
     const TowerStats s = proto->GetLevel(5);
     EXPECT_NEAR(s.Damage, 11 * 1.2f * 1.2f * 1.1f, 1e-4) << "the last factor there is";
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "BaseDmgInc"), 1);
+}
+
+TEST_F(PrototypeStats, APartnerLevelPastABonusArrayCountsAsZeroAndTheErrorNamesTheAsset) {
+    auto heatUp = [](DamageHeatUp& m) { m.DamageUpBonus = {0, 0}; };
+    DamageHeatUp* dh1 = Module<DamageHeatUp>(1, heatUp);
+    DamageHeatUp* dh2 = Module<DamageHeatUp>(2, heatUp);
+    AOEUp* aoe1 = Module<AOEUp>(1, [](AOEUp& m) { m.RangeUpPercentBonus = m.RangeUpBonus = {0}; });
+    du1->DamageHeatUpBonus = {0.05f};
+    ru1->AOEUpBonus = {};
+    struct Case {
+        ModulePrototype* partner;
+        float damageGain; // DamageUp's own 0.2 and its bonus for the partner
+        float rangeGain;  // RangeUp's own 0.1 and its bonus for the partner
+        std::string error;
+    };
+    const Case cases[] = {
+        {dh1, 0.25f, 0.1f, ""},
+        {dh2, 0.2f, 0.1f,
+         "module 'DamageUp_1': DamageHeatUpBonus has no entry for DamageHeatUp of level 2 ('DamageHeatUp_2') "
+         "(1 entries); counted as 0"},
+        {aoe1, 0.2f, 0.1f,
+         "module 'RangeUp_1': AOEUpBonus has no entry for AOEUp of level 1 ('AOEUp_1') (0 entries); counted as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.partner->name);
+        log.Clear();
+        proto->MyModes = {du1, ru1, c.partner};
+        const TowerStats s = proto->GetLevel(6);
+        EXPECT_NEAR(s.Damage, 10 * 1.1f * 1.6f * (1 + c.damageGain) * 1.1f, 1e-4);
+        EXPECT_NEAR(s.Range, 6 * 1.12f * (1 + c.rangeGain), 1e-5);
+        if (c.error.empty()) {
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        } else {
+            EXPECT_GE(log.Count(engine::LogLevel::Error, c.error), 1);
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), log.Count(engine::LogLevel::Error, c.error));
+        }
+    }
+}
+
+TEST_F(PrototypeStats, AnAOEUpPastTheSplashTableAddsNoRadius) {
+    AOEDamageOnKill* splash = Module<AOEDamageOnKill>(1, [](AOEDamageOnKill& m) { m.AOE = 2; });
+    AOEUp* far = Module<AOEUp>(static_cast<int>(AOEOnKillModule::AOEUpBonus.size()) + 1);
+    MissingBonusLog gaps;
+    EXPECT_NO_THROW((void)AOEOnKillModule::SumEffects({splash, far}));
+    // Once in the splash's own text, once in the family's radius.
+    ASSERT_EQ(gaps.entries().size(), 2u);
+    for (const MissingBonus& gap : gaps.entries()) {
+        EXPECT_EQ(gap.asset, nullptr) << "the table is the code's";
+        EXPECT_EQ(gap.partner, far);
+        EXPECT_EQ(gap.field, "AOEUpBonus");
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "the code's AOEUpBonus has no entry for AOEUp of level 10 ('AOEUp_10') (9 entries); counted as 0"),
+              2);
 }
 
 // --- the stored record ------------------------------------------------------------------------

@@ -149,9 +149,17 @@ TEST_F(Stacking, OneHandlerPerClassOfTheFamilyInSlotOrder) {
     EXPECT_FALSE(OnHitModule::SumEffects({du, mirror}).Present());
 }
 
-TEST_F(Stacking, APartnerLevelOutsideTheBonusArrayEndsTheCalculation) {
+TEST_F(Stacking, APartnerLevelOutsideTheBonusArrayCountsAsZero) {
     DamageHeatUp* tooHigh = Module<DamageHeatUp>(3);
-    EXPECT_THROW((void)StaticBonusModule::SumEffects({du, tooHigh}), std::out_of_range);
+    StaticBonusHook hook;
+    ASSERT_NO_THROW(hook = StaticBonusModule::SumEffects({du, tooHigh}));
+    TowerStats ts;
+    ts.Damage = 100;
+    hook.Raise(ts);
+    EXPECT_FLOAT_EQ(ts.Damage, 125) << "DamageUp's own 0.25 only";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "module 'DamageUp_1': DamageHeatUpBonus has no entry for DamageHeatUp of level 3"),
+              1);
 }
 
 TEST_F(Stacking, EachCalculationKeepsItsOwnEffect) {

@@ -20,6 +20,7 @@
 #include "modules/LevelUp.h"
 #include "modules/LivesUpOnKill.h"
 #include "modules/Mirror.h"
+#include "modules/ModuleCalculation.h"
 #include "modules/ModuleText.h"
 #include "modules/RangeHeatUp.h"
 #include "modules/RangeUp.h"
@@ -246,11 +247,27 @@ TEST_F(TowerSideText, RelationsRecorded) {
     for (const auto& r : Relations(*ch, {ch, dh2})) EXPECT_EQ(r.First, T(*ch));
 }
 
-TEST_F(TowerSideText, APartnerLevelBeyondTheBonusArrayIsADataError) {
-    std::vector<std::string> desc;
-    std::vector<ModuleRelation> rel;
-    EXPECT_THROW((void)dh->Calculate({dh, Module<DamageUp>(2)}, desc, rel), std::out_of_range);
-    EXPECT_THROW((void)ca->Calculate({ca, aoe2}, desc, rel), std::out_of_range);
+TEST_F(TowerSideText, APartnerLevelBeyondTheBonusArrayIsReportedAndCountsAsZero) {
+    DamageUp* du2 = Module<DamageUp>(2);
+    struct Case {
+        ModuleSet set;
+        const char* field;
+        const ModulePrototype* partner;
+    };
+    const Case cases[] = {{{dh, du2}, "DamageUpBonus", du2}, {{ca, aoe2}, "AoeUpBonus", aoe2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        MissingBonusLog gaps;
+        std::string text;
+        ASSERT_NO_THROW(text = Text(c.set));
+        EXPECT_NE(text.find(":0|" + c.partner->SpriteName()), std::string::npos) << text;
+        ASSERT_EQ(gaps.entries().size(), 1u);
+        EXPECT_EQ(gaps.entries()[0].asset, c.set.front());
+        EXPECT_EQ(gaps.entries()[0].field, c.field);
+        EXPECT_EQ(gaps.entries()[0].partner, c.partner);
+        EXPECT_EQ(gaps.entries()[0].entries, 1u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "module '" + c.set.front()->name + "': " + c.field), 1);
+    }
 }
 
 } // namespace
