@@ -45,7 +45,8 @@ ModulePrototype* ModulePanel::NextLevelOf(const ModulePrototype* m) {
 }
 
 std::string ModulePanel::DataText(const ModulePrototype* m) {
-    std::string text = L("modules/module_advanced_description_" + m->SpriteName());
+    const std::string key = "modules/module_advanced_description_" + m->SpriteName();
+    std::string text = engine::Localization::Exists(key) ? L(key) : "";
     for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
     if (!Is<LevelUp>(m) && !Is<CostDecrease>(m) && !Is<Recycle>(m))
         text += "\n" + L("modules/module_title_cost_factor") + " [ff6666]" + engine::FormatGeneral(m->AddOnCost * 100) + "%[-]";

@@ -50,6 +50,8 @@ void PrototypeItemView::Init(PrototypeScene* scene, int i, Prototype* p) {
         ModulePrototype* m = p && k < p->MyModes.size() ? p->MyModes[k] : nullptr;
         v->InitModule(m, static_cast<int>(k), i);
         v->SetSelect(m != nullptr);
+        // A tap on a row's slot opens the row's prototype like the rest of the row.
+        v->moduleItemClick = [this](ModuleItemView*) { OnClick(); };
     }
     if (engine::UILabel* l = titleLabel.get()) l->text = p && p->MyBasis ? MyAssetStaticManager::GetTitleBasis(p->MyBasis) : "";
 }
