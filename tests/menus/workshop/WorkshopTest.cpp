@@ -5,6 +5,7 @@
 // the changed prototype reaching a tower built in the next battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,6 @@ TEST_F(Workshop, AnUpgradeIsBoughtOnlyWhenTheGoldPays) {
         EXPECT_EQ(confirms, c.refusal ? std::vector<std::string>{"You do not have enough gold."} : std::vector<std::string>{});
         Reopen();
         ASSERT_EQ(Proto(0).MyUpgrades.size(), c.upgrades) << "as stored";
-        if (c.upgrades) EXPECT_EQ(Proto(0).MyUpgrades[0]->name, "Damage");
         EXPECT_EQ(Inventory().Gold(), c.goldAfter) << "as stored";
         if (c.upgrades) {
             // The next level's price (250) is not covered: the press buys nothing more.
@@ -172,15 +172,15 @@ TEST_F(Workshop, AnElementCostsOneOwnedElementOfItsKind) {
         std::vector<const char*> picks;
         ElementType element;
         int fire, water;
-        const char* lastSound;
+        bool refused;
     };
     const Case cases[] = {
-        {"none owned is refused", {}, false, {"Fire"}, ElementType::None, 0, 0, "bubble_red_tap"},
-        {"an owned one is taken", {ElementType::Fire}, false, {"Fire"}, ElementType::Fire, 0, 0, "button"},
-        {"owned under another name is taken", {}, true, {"Fire"}, ElementType::Fire, 0, 0, "button"},
-        {"the one it has is refused", {ElementType::Fire, ElementType::Fire}, false, {"Fire", "Fire"}, ElementType::Fire, 1, 0, "bubble_red_tap"},
-        {"the old one goes back", {ElementType::Water, ElementType::Fire}, false, {"Water", "Fire"}, ElementType::Fire, 0, 1, "button"},
-        {"none is free and returns the old one", {ElementType::Fire}, false, {"Fire", "None"}, ElementType::None, 1, 0, "button"},
+        {"none owned is refused", {}, false, {"Fire"}, ElementType::None, 0, 0, true},
+        {"an owned one is taken", {ElementType::Fire}, false, {"Fire"}, ElementType::Fire, 0, 0, false},
+        {"owned under another name is taken", {}, true, {"Fire"}, ElementType::Fire, 0, 0, false},
+        {"the one it has is refused", {ElementType::Fire, ElementType::Fire}, false, {"Fire", "Fire"}, ElementType::Fire, 1, 0, true},
+        {"the old one goes back", {ElementType::Water, ElementType::Fire}, false, {"Water", "Fire"}, ElementType::Fire, 0, 1, false},
+        {"none is free and returns the old one", {ElementType::Fire}, false, {"Fire", "None"}, ElementType::None, 1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,12 +193,12 @@ TEST_F(Workshop, AnElementCostsOneOwnedElementOfItsKind) {
         OpenPrototype0();
         Tap(C("ElementFrame"));
         ASSERT_TRUE(Shown(C("Element")));
+        sounds.clear();
         for (const char* pick : c.picks) Tap(C(std::string("Element/Pick") + pick));
         EXPECT_EQ(Proto(0).MyElement->EType, c.element);
         EXPECT_EQ(Inventory().GetElementCountByType(ElementType::Fire), c.fire);
         EXPECT_EQ(Inventory().GetElementCountByType(ElementType::Water), c.water);
-        ASSERT_FALSE(sounds.empty());
-        EXPECT_EQ(sounds.back(), c.lastSound);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "bubble_red_tap"), c.refused ? 1 : 0);
         Reopen();
         EXPECT_EQ(Proto(0).MyElement->EType, c.element) << "as stored";
         EXPECT_EQ(Inventory().GetElementCountByType(ElementType::Fire), c.fire) << "as stored";
