@@ -12,7 +12,7 @@ void ModRelationshipsVisual::Awake() {
         const int count = static_cast<int>(icons.size());
         const int cell = count > 0 ? myWidget->width / count : 0;
         grid->cellWidth = static_cast<float>(cell);
-        grid->maxPerLine = cell;
+        grid->maxPerLine = count;
         return cell;
     };
     const int cell = fit(positiveModsGrid.get(), positiveSprites);
