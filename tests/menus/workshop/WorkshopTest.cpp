@@ -254,3 +254,55 @@ TEST_F(Workshop, TheChangesReachATowerBuiltInTheNextBattle) {
 }
 
 } // namespace
+
+namespace {
+
+// The hidden element sequence: each code grants its gift once per installation; a wrong
+// entry empties its history, so the code must be entered again from its start.
+TEST_F(Workshop, AnElementCodeGrantsItsGiftOncePerInstallation) {
+    using E = ElementType;
+    OpenPrototype0();
+    auto* conf = Get<PrototypeConfigure>(Conf);
+    ASSERT_NE(conf, nullptr);
+    auto enter = [&](std::vector<E> picks) {
+        for (E t : picks) conf->SetElement(DataAssetDatabase::GetElementS(t));
+        Step();
+    };
+    const std::vector<E> code0 = {E::Fire, E::Water, E::Fire, E::Water, E::Air, E::Earth};
+    enter({E::Fire, E::Water, E::Fire, E::Fire, E::Water, E::Air, E::Earth});
+    EXPECT_EQ(Inventory().Gold(), 0) << "a wrong fourth entry spoils the attempt";
+    enter(code0);
+    EXPECT_EQ(Inventory().Gold(), 1000);
+    EXPECT_EQ(Inventory().Crystals(), 100);
+    for (E t : {E::Air, E::Water, E::Fire}) EXPECT_EQ(Inventory().GetElementCountByType(t), 1);
+    // The code hears the choice first: the gift's earth element is then the one chosen.
+    EXPECT_EQ(Inventory().GetElementCountByType(E::Earth), 0);
+    EXPECT_EQ(Proto(0).MyElement->EType, E::Earth);
+    EXPECT_EQ(settings->GetInt("GetCode_0", 0), 1);
+    Reopen();
+    OpenPrototype0();
+    conf = Get<PrototypeConfigure>(Conf);
+    enter(code0);
+    EXPECT_EQ(Inventory().Gold(), 1000) << "given once";
+    EXPECT_EQ(Inventory().Crystals(), 100);
+}
+
+TEST_F(Workshop, SelectingASlotMarksTheRelatedSlots) {
+    for (const char* cls : {"DamageUp", "DamageHeatUp"}) GiveModule(cls, 1);
+    OpenPrototype0();
+    SetSlot0("DamageUp_1");
+    Tap(C("Slot1"));
+    Tap(C("Module/Inventory/Grid/DamageHeatUp_1"));
+    Tap(C("Slot0"));
+    auto* slot0 = Get<ModuleItemView>(C("Slot0"));
+    auto* slot1 = Get<ModuleItemView>(C("Slot1"));
+    auto* slot2 = Get<ModuleItemView>(C("Slot2"));
+    EXPECT_TRUE(slot0->Select());
+    EXPECT_TRUE(slot1->Marked());
+    EXPECT_TRUE(slot1->MarkedPositive());
+    EXPECT_EQ(Get<engine::UISprite>(C("Slot1"))->spriteName, "positive_mod_frame");
+    EXPECT_FALSE(slot2->Marked()) << "an empty slot";
+    EXPECT_TRUE(Shown(C("Slot1/Glow")));
+}
+
+} // namespace
