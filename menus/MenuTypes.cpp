@@ -17,6 +17,16 @@
 #include "menus/SoundController.h"
 #include "menus/StatusPanelView.h"
 #include "menus/VoteScript.h"
+#include "menus/ModRelationshipsVisual.h"
+#include "menus/ModuleItemView.h"
+#include "menus/ModuleIteractionWindow.h"
+#include "menus/ModulePanel.h"
+#include "menus/ModuleShopPanel.h"
+#include "menus/PrototypeConfigure.h"
+#include "menus/PrototypeItemView.h"
+#include "menus/PrototypeScene.h"
+#include "menus/SelectElementView.h"
+#include "menus/UpgradePanel.h"
 
 namespace game {
 
@@ -69,6 +79,38 @@ void RegisterMenuTypes() {
     RegisterComponent<ComingSoonScript>("ComingSoonScript");
     UIActions::Register<ComingSoonScript>("Show", &ComingSoonScript::Show);
     UIActions::Register<ComingSoonScript>("Hide", &ComingSoonScript::Hide);
+    // The workshop and the module shop.
+    RegisterComponent<PrototypeScene>("PrototypeScene");
+    UIActions::Register<PrototypeScene>("CloseButtonClick", &PrototypeScene::CloseButtonClick);
+    UIActions::Register<PrototypeScene>("OpenClick", &PrototypeScene::OpenClick);
+    RegisterComponent<PrototypeItemView>("PrototypeItemView");
+    RegisterComponent<PrototypeConfigure>("PrototypeConfigure");
+    UIActions::Register<PrototypeConfigure>("ClosePrototypeConfigure", &PrototypeConfigure::ClosePrototypeConfigure);
+    UIActions::Register<PrototypeConfigure>("BasisClick", &PrototypeConfigure::BasisClick);
+    UIActions::Register<PrototypeConfigure>("OnElementClick", &PrototypeConfigure::OnElementClick);
+    UIActions::Register<PrototypeConfigure>("SetElement", &PrototypeConfigure::SetElementByType);
+    UIActions::Register<PrototypeConfigure>("InfoClick", &PrototypeConfigure::InfoClick);
+    UIActions::Register<PrototypeConfigure>("HideHelpPanel", &PrototypeConfigure::HideHelpPanel);
+    UIActions::Register<PrototypeConfigure>("CloseElementPanelClick", &PrototypeConfigure::CloseElementPanelClick);
+    RegisterComponent<ModuleItemView>("ModuleItemView");
+    RegisterComponent<ModuleInventoryItem>("ModuleInventoryItem");
+    RegisterComponent<ModRelationshipsVisual>("ModRelationshipsVisual");
+    RegisterComponent<UpgradePanel>("UpgradePanel");
+    UIActions::Register<UpgradePanel>("onUpgradeClick", &UpgradePanel::onUpgradeClick);
+    UIActions::Register<UpgradePanel>("ClickVerefication", &UpgradePanel::ClickVerefication);
+    RegisterComponent<SelectElementView>("SelectElementView");
+    RegisterComponent<ModulePanel>("ModulePanel");
+    UIActions::Register<ModulePanel>("LevelUpButtonClick", &ModulePanel::LevelUpButtonClick);
+    UIActions::Register<ModulePanel>("ClearModClick", &ModulePanel::ClearModClick);
+    UIActions::Register<ModulePanel>("InfoClick", &ModulePanel::InfoClick);
+    RegisterComponent<ModuleIteractionWindow>("ModuleIteractionWindow");
+    UIActions::Register<ModuleIteractionWindow>("CloseButtonClick", &ModuleIteractionWindow::CloseButtonClick);
+    RegisterComponent<ModuleIteractionLabelData>("ModuleIteractionLabelData");
+    RegisterComponent<ModuleShopPanel>("ModuleShopPanel");
+    UIActions::Register<ModuleShopPanel>("BuyModuleClick", &ModuleShopPanel::BuyModuleClick);
+    UIActions::Register<ModuleShopPanel>("CloseButtonClick", &ModuleShopPanel::CloseButtonClick);
+    UIActions::Register<ModuleShopPanel>("OpenClick", &ModuleShopPanel::OpenClick);
+    RegisterComponent<ShopModuleItem>("ShopModuleItem");
 }
 
 } // namespace game
