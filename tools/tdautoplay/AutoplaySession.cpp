@@ -1,12 +1,12 @@
 #include "tools/tdautoplay/AutoplaySession.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/ContentSetup.h"
 #include "app/GameTypes.h"
@@ -235,9 +235,11 @@ long long ResidentBytes() {
 }
 
 long long PeakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long long>(usage.ru_maxrss) * 1024;
+    // The kernel's high-water mark, counted as the resident figure is.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    return 0;
 }
 
 } // namespace autoplay

@@ -40,12 +40,23 @@ constexpr int kGroundAreas = 7;
 constexpr float kRouteEvery = 2.0f;
 // A spot is worth building on while it covers this share of what the best tower covers.
 constexpr float kWorthShare = 0.4f;
+// Game seconds a tower may cover none of the route, after the route moved, before it is sold;
+// longer than a switching route's period, so a route that comes back keeps its towers.
+constexpr float kIdleBeforeSale = 30.0f;
 // Enemies on the field that make the one use of the skill worth it.
 constexpr int kSkillCrowd = 3;
 
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
+}
+
+// Two looks at the route differ when a sample moved by more than a metre.
+bool Changed(const std::vector<engine::Vector3>& was, const std::vector<engine::Vector3>& is) {
+    if (was.size() != is.size()) return true;
+    for (size_t i = 0; i < was.size(); ++i)
+        if (FlatDistance(was[i], is[i]) > 1.0f) return true;
+    return false;
 }
 
 std::string PathOf(const engine::GameObject& go) {
@@ -100,28 +111,32 @@ void BattlePlayer::StepSeconds(float seconds) { Step(std::max(1, static_cast<int
 BattleResult BattlePlayer::Play(float limitSeconds) {
     BattleResult r;
     r.scene = eng_.System<engine::SceneManager>().activeSceneName();
-    ended_ = completed_ = false;
-    spots_.clear();
-    sold_.clear();
-    unreachableCards_.clear();
-    route_.clear();
-    routeCheckAt_ = 0;
     const int64_t startFrames = frames_;
     const double start = eng_.time().frameTime;
+    // A battle already under way (a Play cut short by its limit) goes on where it was.
+    if (!builder_) {
+        ended_ = completed_ = false;
+        spots_.clear();
+        towers_.clear();
+        unreachableCards_.clear();
+        route_.clear();
+        routeCheckAt_ = 0;
+        routeChangedAt_ = -1;
+        engine::GameObject* builderObject = engine::GameObject::Find("Builder");
+        builder_ = builderObject ? builderObject->GetComponent<game::TowerCreator>() : nullptr;
+        if (engine::GameObject* areas = driver_.FindObject("DropAreas"))
+            for (engine::Transform* child : areas->transform().children())
+                if (auto* a = child->gameObject()->GetComponent<game::DropArea>())
+                    spots_.push_back({a, PathOf(*child->gameObject())});
+        if (!builder_ || spots_.empty()) Note(r, "the scene has no builder or no spots");
+        builtPerCard_.assign(builder_ ? builder_->prototypeList.size() : 0, 0);
 
-    engine::GameObject* builderObject = engine::GameObject::Find("Builder");
-    builder_ = builderObject ? builderObject->GetComponent<game::TowerCreator>() : nullptr;
-    if (engine::GameObject* areas = driver_.FindObject("DropAreas"))
-        for (engine::Transform* child : areas->transform().children())
-            if (auto* a = child->gameObject()->GetComponent<game::DropArea>()) spots_.push_back({a, PathOf(*child->gameObject())});
-    if (!builder_ || spots_.empty()) Note(r, "the scene has no builder or no spots");
-    builtPerCard_.assign(builder_ ? builder_->prototypeList.size() : 0, 0);
-
-    // The level starts on its first frame; its panels hide themselves during the next ones.
-    StepSeconds(0.5f);
-    if (fast_) {
-        if (!driver_.Click(kSpeed)) Note(r, "no speed button");
-        Step();
+        // The level starts on its first frame; its panels hide themselves during the next ones.
+        StepSeconds(0.5f);
+        if (fast_) {
+            if (!driver_.Click(kSpeed)) Note(r, "no speed button");
+            Step();
+        }
     }
     float thinkAt = 0;
     while (!completed_) {
@@ -150,9 +165,11 @@ BattleResult BattlePlayer::Play(float limitSeconds) {
         }
     r.gameSeconds = eng_.time().frameTime - start;
     r.frames = frames_ - startFrames;
-    builder_ = nullptr;
-    spots_.clear();
-    sold_.clear();
+    if (completed_) {
+        builder_ = nullptr;
+        spots_.clear();
+        towers_.clear();
+    }
     return r;
 }
 
@@ -194,7 +211,8 @@ std::vector<game::TowerBase*> BattlePlayer::Towers() const {
     for (engine::Transform* child : map->transform().children()) {
         auto* t = child->gameObject()->GetComponent<game::TowerBase>();
         if (!t || !child->gameObject()->activeSelf()) continue;
-        if (std::find(sold_.begin(), sold_.end(), engine::Ref<game::TowerBase>(t)) != sold_.end()) continue;
+        const auto known = std::find_if(towers_.begin(), towers_.end(), [t](const Kept& k) { return k.tower.get() == t; });
+        if (known != towers_.end() && known->sold) continue;
         out.push_back(t);
     }
     return out;
@@ -279,22 +297,28 @@ void BattlePlayer::Think(BattleResult& r) {
             if (driver_.Click(kSkill)) Step();
         }
 
-    // A changed route leaves some towers with nothing to shoot at: sell them.
+    // A changed route can leave towers with nothing to shoot at: once one has covered none of
+    // the routes of the last while, it is sold.
     if (route_.empty() || now >= routeCheckAt_) {
         routeCheckAt_ = now + kRouteEvery;
         std::vector<engine::Vector3> route = Route();
-        const bool changed = !route_.empty() && route.size() != route_.size();
+        if (!route_.empty() && Changed(route_, route)) routeChangedAt_ = now;
         route_ = std::move(route);
-        if (changed)
-            for (game::TowerBase* t : Towers())
-                if (t->isSpawned && Coverage(t->transform()->position(), RangeOf(*t)) == 0) {
-                    engine::Ref<game::TowerBase> ref(t);
-                    const float before = bank->_energy;
-                    if (TapTowerButton(*t, "Sell", r) && bank->_energy > before) {
-                        ++r.sales;
-                        sold_.push_back(ref);
-                    }
-                }
+        for (game::TowerBase* t : Towers()) {
+            auto kept = std::find_if(towers_.begin(), towers_.end(), [t](const Kept& k) { return k.tower.get() == t; });
+            if (kept == towers_.end()) {
+                towers_.push_back({t, now, now, false});
+                kept = towers_.end() - 1;
+            }
+            if (Coverage(t->transform()->position(), RangeOf(*t)) > 0) kept->usefulAt = now;
+            const bool routeMoved = routeChangedAt_ > kept->builtAt;
+            if (!routeMoved || !t->isSpawned || now - kept->usefulAt < kIdleBeforeSale) continue;
+            const float before = bank->_energy;
+            if (TapTowerButton(*t, "Sell", r) && bank->_energy > before) {
+                ++r.sales;
+                kept->sold = true;
+            }
+        }
     }
 
     // The best free spot for the card to build next: the kind built least so far, the dearer first.

@@ -44,7 +44,7 @@ public:
     BattlePlayer& operator=(const BattlePlayer&) = delete;
 
     // Plays until the result is announced or `limitSeconds` game seconds have passed; frames
-    // stepped count into the result.
+    // stepped count into the result. A battle cut short by its limit goes on at the next call.
     BattleResult Play(float limitSeconds);
 
     // Frames stepped by this player so far (also outside Play).
@@ -79,13 +79,21 @@ private:
     bool ended_ = false, completed_ = false;
     int endMax_ = 0, endSoul_ = 0, stars_ = 0, gold_ = 0, crystals_ = 0;
 
-    game::TowerCreator* builder_ = nullptr;
+    // The battle under way; none between battles.
+    engine::Ref<game::TowerCreator> builder_;
     std::vector<Spot> spots_;
     std::vector<engine::Vector3> route_;
     float routeCheckAt_ = 0;
     std::vector<int> builtPerCard_;
     std::vector<int> unreachableCards_;
-    std::vector<engine::Ref<game::TowerBase>> sold_;
+    // Every tower seen: when it was first seen, when it last covered the route, and whether it was sold.
+    struct Kept {
+        engine::Ref<game::TowerBase> tower;
+        float builtAt = 0, usefulAt = 0;
+        bool sold = false;
+    };
+    std::vector<Kept> towers_;
+    float routeChangedAt_ = -1;
 };
 
 } // namespace autoplay
