@@ -38,7 +38,22 @@ void BM_CampaignBattleFrame(benchmark::State& state) {
     if (error = session->StartBattle(kMission, game::MissionType::NORMAL); !error.empty())
         return state.SkipWithError(error.c_str());
     // Into the battle: the towers of the first waves built and levelled, units on the way.
-    const autoplay::BattleResult warm = session->player().Play(120);
+    autoplay::BattleResult warm = session->player().Play(40);
+    int towers = warm.builds - warm.sales;
+    // On to a moment with a wave on the field.
+    auto walking = [&] {
+        int n = 0;
+        session->engine().world().ForEachObject(
+            [&](engine::GameObject& go) {
+                if (go.GetComponent<game::UnitBase>() && go.GetComponent<engine::NavMeshAgent>()) ++n;
+            },
+            false);
+        return n;
+    };
+    for (int slice = 0; slice < 40 && !warm.finished && walking() < 4; ++slice) {
+        warm = session->player().Play(1);
+        towers += warm.builds - warm.sales;
+    }
     if (warm.finished) return state.SkipWithError("the battle ended before the measurement");
     engine::NavMeshSystem& nav = engine::NavMesh::System();
     bench::AreaFlags flags;
@@ -79,7 +94,7 @@ void BM_CampaignBattleFrame(benchmark::State& state) {
     Report(state, "crowd_cpu", crowdCpu);
     state.counters["frame/crowd"] = bench::Quantile(frames, 0.5) / bench::Quantile(crowd, 0.5);
     state.counters["units"] = units;
-    state.counters["towers"] = warm.builds - warm.sales;
+    state.counters["towers"] = towers;
 }
 // Ten seconds of the battle at 60 frames a second.
 BENCHMARK(BM_CampaignBattleFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
