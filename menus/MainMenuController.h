@@ -6,11 +6,10 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "menus/GiftByLevelView.h"
 #include "menus/PanelView.h"
 
 namespace game {
-
-class GiftByLevelView;
 
 class MainMenuController : public engine::Component {
 public:

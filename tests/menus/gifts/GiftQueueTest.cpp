@@ -14,6 +14,7 @@
 #include "engine/object/SceneManager.h"
 #include "engine/storage/Settings.h"
 #include "menus/GiftByLevelView.h"
+#include "menus/MainMenuController.h"
 #include "support/GameContent.h"
 #include "support/MissionFieldFixture.h"
 
@@ -247,6 +248,46 @@ TEST_F(GiftQueue, StoryReplayAndSidePlots) {
     EXPECT_EQ(Current(), "closed") << "a side plot is told once";
     gifts->CheckDopPlot(true, 0);
     EXPECT_NE(Current(), "closed") << "unless asked again";
+}
+
+// A panel that counts its Show calls.
+class CountingPanel : public PanelView {
+public:
+    int shown = 0;
+    void Show() override { ++shown; }
+    void Hide() override {}
+};
+
+TEST_F(GiftQueue, TheMenuOpensTheQueueAfterProgressOrAnUpdate) {
+    struct Case {
+        const char* name;
+        int handed, completed;
+        const char* storedVersion; // nullptr: none stored
+        bool queue;
+    } cases[] = {{"a fresh install", -1, 0, nullptr, true},
+                 {"nothing new", 2, 2, nullptr, false},
+                 {"a win since the last visit", 2, 3, nullptr, true},
+                 {"an update is due", 2, 2, "2", true},
+                 {"the update was announced", 2, 2, "3", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->SetInt(GameEvents::LevelGiftGotten, c.handed);
+        if (c.storedVersion) settings->SetString(GiftByLevelView::up, c.storedVersion);
+        else settings->DeleteKey(GiftByLevelView::up);
+        for (int i = 0; i < 10; ++i) MissionManager::Link->missionItems[static_cast<size_t>(i)]->Stars = i < c.completed ? 1 : 0;
+        gifts->updateVersionFild = "3";
+        gifts->gameObject()->SetActive(false);
+        auto* map = Make("Map")->AddComponent<CountingPanel>();
+        auto* menu = Make("Menu")->AddComponent<MainMenuController>();
+        menu->gifts = gifts;
+        menu->missionPanel = map;
+        Step(1);
+        EXPECT_EQ(gifts->gameObject()->activeSelf(), c.queue);
+        EXPECT_EQ(map->shown, c.queue ? 0 : 1) << "the queue opens the map when it ends";
+        EXPECT_EQ(InventoryHolder::GetLastOpenedLevel(), c.completed);
+        engine::DestroyImmediate(menu->gameObject());
+        engine::DestroyImmediate(map->gameObject());
+    }
 }
 
 TEST_F(GiftQueue, TheFirstGiftEntryOfAModule) {
