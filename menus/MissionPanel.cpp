@@ -28,7 +28,9 @@ void Place(MissionPack* pack, float x) {
 
 void MissionPanel::Awake() {
     SetActive(moreGamesButton, true);
-    buttons_ = mainColliders;
+    // Laid out at once, so what is drawn under the gift queue before the first Show is the
+    // player's map, not the template's.
+    Init();
     Hide();
     Messenger<std::string, std::string>::AddListener(GameEvents::ShowStoryWindow, {this, &MissionPanel::ShowStoryPanel});
     subscribed_ = true;
