@@ -339,8 +339,8 @@ TEST_F(MissionMap, TheWindowShowsTheChoice) {
             EXPECT_EQ(Stars(window->hardStarsSprites), c.hardStars);
         }
         const std::string counts = window->airCount->text + "|" + window->fireCount->text;
-        EXPECT_EQ(counts, c.endless ? "-  \u221e|-  \u221e" : "-  5|-  15") << "from the level's unit pool";
-        EXPECT_EQ(window->wavesLabel->text, c.endless ? "Waves \u221e" : "Waves 5");
+        EXPECT_EQ(counts, c.endless ? "-  \u221e|-  \u221e" : "-  0|-  6") << "from the level's unit pool";
+        EXPECT_EQ(window->wavesLabel->text, c.endless ? "Waves \u221e" : "Waves 3");
         engine::DestroyImmediate(map->gameObject());
         engine::DestroyImmediate(window->gameObject());
         engine::DestroyImmediate(manager->gameObject());
