@@ -254,6 +254,19 @@ TEST_F(MissionMap, ASwipeLongerThan150UnitsPages) {
     }
 }
 
+// The gift queue opens over the map before its first Show: it must show the player's progress.
+TEST_F(MissionMap, TheMapIsLaidOutWhenCreated) {
+    UseMissions(10);
+    StoreProgress(1, 2);
+    Build(10);
+    EXPECT_FALSE(Node(0, 0)->close->activeSelf());
+    EXPECT_EQ(Stars(Node(0, 0)->stars), "**o");
+    EXPECT_TRUE(Node(0, 2)->close->activeSelf());
+    EXPECT_FALSE(Node(0, 2)->open->activeSelf());
+    EXPECT_FALSE(map->rightButton->activeSelf()) << "one page";
+    EXPECT_FALSE(Node(0, 0)->GetComponent<engine::BoxCollider>()->enabled()) << "its buttons stay off until shown";
+}
+
 TEST_F(MissionMap, HideTurnsTheMapsButtonsOff) {
     UseMissions(10);
     Build(10);
