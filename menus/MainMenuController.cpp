@@ -5,7 +5,10 @@
 
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
+#include "core/InventoryHolder.h"
 #include "engine/text/Localization.h"
+#include "menus/GiftByLevelView.h"
+#include "menus/MissionManager.h"
 
 namespace game {
 
@@ -35,9 +38,17 @@ void MainMenuController::Start() {
     if (engine::Localization::language().empty()) engine::Localization::SetLanguage("en");
     Messenger<>::Broadcast(GameEvents::CallStartData, kQuiet);
     Messenger<>::Broadcast(GameEvents::HideLoadingView, kQuiet);
-    // When missions were completed since the last gifts, the gift queue opens first and the map
-    // when it ends; until the queue exists the map opens at once.
-    ShowNewPanel(PANEL_TYPE::MISSION);
+    // When missions were completed since the last gifts, or an update message is due, the gift
+    // queue opens first and the map when it ends.
+    const int completed = MissionManager::Link ? MissionManager::Link->GetCountMissionComplite() : 0;
+    const int handed = InventoryHolder::GetLastOpenedLevel();
+    GiftByLevelView* queue = gifts.get();
+    if (queue && (completed != handed || queue->checkUpdate())) {
+        queue->Init(handed, completed);
+        queue->Show();
+    } else {
+        ShowNewPanel(PANEL_TYPE::MISSION);
+    }
     Messenger<std::string, bool, float>::Broadcast(GameEvents::PlayMusic, std::string(MenuMusic), true, MenuMusicVolume,
                                                    kQuiet);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "menus/GiftByLevelView.h"
 #include "menus/PanelView.h"
 
 namespace game {
@@ -15,6 +16,8 @@ public:
     static constexpr const char* MenuMusic = "ph1_USSR1";
     static constexpr float MenuMusicVolume = 0.1f;
 
+    // The queue of gifts, story and messages.
+    engine::Ref<GiftByLevelView> gifts;
     engine::Ref<PanelView> prototypePanel;
     engine::Ref<PanelView> missionPanel;
     engine::Ref<PanelView> moduleShop;
@@ -32,6 +35,7 @@ public:
     void OnDestroy() override;
 
     template <class V> void Fields(V& v) {
+        v("gifts", gifts);
         v("prototypePanel", prototypePanel);
         v("missionPanel", missionPanel);
         v("moduleShop", moduleShop);

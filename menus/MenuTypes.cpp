@@ -6,7 +6,14 @@
 #include "menus/LoadingMainMenuScene.h"
 #include "menus/LoadingPanelView.h"
 #include "menus/MainMenuController.h"
-#include "menus/MissionListPanel.h"
+#include "menus/GiftByLevelView.h"
+#include "menus/MissionItemView.h"
+#include "menus/MissionItemViewNew.h"
+#include "menus/MissionPack.h"
+#include "menus/MissionPanel.h"
+#include "menus/MissionWindow.h"
+#include "menus/StoryItem.h"
+#include "menus/WindowStoryPanel.h"
 #include "menus/MissionManager.h"
 #include "menus/NewsElement.h"
 #include "menus/ComingSoonScript.h"
@@ -30,6 +37,36 @@
 
 namespace game {
 
+namespace {
+// The mission map, its window, and the queue of gifts and story.
+void RegisterMapTypes() {
+    using engine::RegisterComponent;
+    using engine::UIActions;
+    RegisterComponent<MissionPanel>("MissionPanel");
+    UIActions::Register<MissionPanel>("LeftClick", &MissionPanel::LeftClick);
+    UIActions::Register<MissionPanel>("RightClick", &MissionPanel::RightClick);
+    UIActions::Register<MissionPanel>("StartInfinityWave", &MissionPanel::StartInfinityWave);
+    UIActions::Register<MissionPanel>("ShowPrototypePanel", &MissionPanel::ShowPrototypePanel);
+    UIActions::Register<MissionPanel>("ShowModuleShopPanel", &MissionPanel::ShowModuleShopPanel);
+    RegisterComponent<MissionPack>("MissionPack");
+    RegisterComponent<MissionItemViewNew>("MissionItemViewNew");
+    RegisterComponent<MissionWindow>("MissionWindow");
+    UIActions::Register<MissionWindow>("OnStartButtonClick", &MissionWindow::OnStartButtonClick);
+    UIActions::Register<MissionWindow>("StartHardLevel", &MissionWindow::StartHardLevel);
+    UIActions::Register<MissionWindow>("StartChallengeLevel", &MissionWindow::StartChallengeLevel);
+    UIActions::Register<MissionWindow>("OnRestartClick", &MissionWindow::OnRestartClick);
+    UIActions::Register<MissionWindow>("OnShowPlotAgainClick", &MissionWindow::OnShowPlotAgainClick);
+    UIActions::Register<MissionWindow>("Hide", &MissionWindow::Hide);
+    RegisterComponent<GiftByLevelView>("GiftByLevelView");
+    UIActions::Register<GiftByLevelView>("HideClick", &GiftByLevelView::HideClick);
+    RegisterComponent<WindowStoryPanel>("WindowStoryPanel");
+    UIActions::Register<WindowStoryPanel>("OnClick", &WindowStoryPanel::OnClick);
+    RegisterComponent<StoryItem>("StoryItem");
+    RegisterComponent<MissionItemView>("MissionItemView");
+    engine::RegisterRecord<GiftsWave>("GiftsWave");
+}
+} // namespace
+
 void RegisterMenuTypes() {
     using engine::RegisterComponent;
 
@@ -40,8 +77,8 @@ void RegisterMenuTypes() {
     RegisterComponent<ConfirmWindow>("ConfirmWindow");
     engine::UIActions::Register<ConfirmWindow>("ConfirmClick", &ConfirmWindow::ConfirmClick);
     engine::UIActions::Register<ConfirmWindow>("CloseClick", &ConfirmWindow::CloseClick);
-    RegisterComponent<MissionListPanel>("MissionListPanel");
     RegisterComponent<NewsElement>("NewsElement");
+    RegisterMapTypes();
 
     using engine::UIActions;
     RegisterComponent<PlayGamesScript>("PlayGamesScript");

@@ -19,7 +19,10 @@
 #include "engine/storage/Settings.h"
 #include "engine/storage/XmlRecord.h"
 #include "engine/util/Log.h"
+#include "menus/MissionWindow.h"
 #include "menus/PlayGamesScript.h"
+#include "core/MyAssetStaticManager.h"
+#include "core/UnitStats.h"
 
 namespace game {
 
@@ -81,6 +84,7 @@ void MissionManager::Awake() {
     Messenger<int, int>::AddListener(GameEvents::EndGameEvent, {this, &MissionManager::MissionComplete});
     Messenger<bool, int, int>::AddListener(GameEvents::ForseWaveAvalebleStateChangeR,
                                            {this, &MissionManager::ForceAvalebleStateChangeR});
+    Messenger<MissionWindow*>::AddListener(InitWindowEvent, {this, &MissionManager::InitWindow});
     subscribed_ = true;
     engine::DontDestroyOnLoad(gameObject());
 }
@@ -90,6 +94,7 @@ void MissionManager::OnDestroy() {
         Messenger<int, int>::RemoveListener(GameEvents::EndGameEvent, {this, &MissionManager::MissionComplete});
         Messenger<bool, int, int>::RemoveListener(GameEvents::ForseWaveAvalebleStateChangeR,
                                                   {this, &MissionManager::ForceAvalebleStateChangeR});
+        Messenger<MissionWindow*>::RemoveListener(InitWindowEvent, {this, &MissionManager::InitWindow});
         subscribed_ = false;
     }
     if (Link.get() == this) Link.Reset();
@@ -148,10 +153,21 @@ void MissionManager::SetMission(std::shared_ptr<MissionItem> item, MissionType t
                          : item->CompliteChallenge ? ChaliangeState::Complite
                                                    : ChaliangeState::NonComplite;
     selectMission = std::move(item);
-    // The mission window, which shows the choice with its unit pool's counts, comes with the mission map.
+    const UnitStatsPool* pool =
+        MyAssetStaticManager::Link ? MyAssetStaticManager::Link->GetUnitStatsPoolByLevel(asset->Level) : nullptr;
     Store().SetInt(GameEvents::StartMissionLevel, asset->Level);
     Store().SetInt(GameEvents::StartSoul, type == MissionType::CHALIENGE ? asset->CountSoulChallenge : asset->CountSoul);
+    if (MissionWindow* w = window.get()) {
+        if (!pool) engine::Log::Warning("MissionManager: no unit stats pool for level ", asset->Level);
+        const UnitStatsPool none;
+        const UnitStatsPool& p = pool ? *pool : none;
+        w->SetMission(std::to_string(asset->Level), lastChaliangeState, selectMission->Stars,
+                      selectMission->StarsInHardMode, p.Count, p.AirUnit, p.WaterUnit, p.EarthUnit, p.FireUnit,
+                      [this] { StartLevel(); }, MissionT == MissionType::INFINITY_MODE);
+    }
 }
+
+void MissionManager::InitWindow(MissionWindow* wnd) { window = wnd; }
 
 void MissionManager::StartLevel() {
     if (!selectMission) {

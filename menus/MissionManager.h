@@ -18,6 +18,8 @@
 
 namespace game {
 
+class MissionWindow;
+
 // What the mission window is told about a mission's challenge.
 enum class ChaliangeState { None = 0, Complite = 1, NonComplite = 2 };
 
@@ -25,6 +27,8 @@ class MissionManager : public engine::Component {
 public:
     // The kept instance; none before the menu scene has been loaded.
     static engine::Ref<MissionManager> Link;
+    // Sent by the menu's mission window on its first frame, so the choices fill it.
+    static constexpr const char* InitWindowEvent = "init_window";
 
     // The campaign's missions in map order.
     std::vector<Mission*> listMission;
@@ -36,6 +40,8 @@ public:
     MissionType MissionT = MissionType::NORMAL;
     // The challenge state of the last choice, for the mission window.
     ChaliangeState lastChaliangeState = ChaliangeState::None;
+    // The menu's mission window; none outside the menu.
+    engine::Ref<MissionWindow> window;
     // The endless wave level last reported by the endless wave driver.
     int dopLevel = 0;
     // The endless mode's base gold.
@@ -73,6 +79,8 @@ public:
     void SetFirstMission();
     // "force_avaleble_change_r": the endless level reached.
     void ForceAvalebleStateChangeR(bool state, int level, int dopLevels);
+    // "init_window": the choices fill this window from now on.
+    void InitWindow(MissionWindow* wnd);
 
     std::shared_ptr<MissionItem> GetSelectMission() const { return selectMission; }
     std::vector<std::shared_ptr<MissionItem>> AllMission() const { return missionItems; }

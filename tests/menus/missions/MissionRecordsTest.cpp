@@ -53,25 +53,25 @@ protected:
 
 TEST_F(MissionRecords, RecordIsStoredAsXmlWithOneElementPerFieldInOrder) {
     MissionItem item;
-    item.LevelName = "TestLevelBattle";
-    item.LevelKey = "TestLevelBattle_2";
+    item.LevelName = "Level2";
+    item.LevelKey = "Level2_2";
     item.Level = 2;
     item.Stars = 3;
     item.StarsInHardMode = 1;
     item.CompliteChallenge = true;
     item.IsBlock = false;
     const std::string xml = engine::WriteXmlRecord(item);
-    const std::string body = "<LevelName>TestLevelBattle</LevelName>\n  <LevelKey>TestLevelBattle_2</LevelKey>\n  <Level>2</Level>\n"
+    const std::string body = "<LevelName>Level2</LevelName>\n  <LevelKey>Level2_2</LevelKey>\n  <Level>2</Level>\n"
                              "  <Stars>3</Stars>\n  <StarsInHardMode>1</StarsInHardMode>\n"
                              "  <CompliteChallenge>true</CompliteChallenge>\n  <IsBlock>false</IsBlock>\n"
                              "</MissionItem>";
     EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MissionItem ", 0), 0u) << xml;
     EXPECT_NE(xml.find(body), std::string::npos) << xml;
 
-    settings->SetString("TestLevelBattle_2", xml);
+    settings->SetString("Level2_2", xml);
     auto back = MissionManager::LoadMission(2);
-    EXPECT_EQ(back->LevelName, "TestLevelBattle");
-    EXPECT_EQ(back->LevelKey, "TestLevelBattle_2");
+    EXPECT_EQ(back->LevelName, "Level2");
+    EXPECT_EQ(back->LevelKey, "Level2_2");
     EXPECT_EQ(back->Stars, 3);
     EXPECT_EQ(back->StarsInHardMode, 1);
     EXPECT_TRUE(back->CompliteChallenge);
@@ -88,17 +88,17 @@ TEST_F(MissionRecords, MissingOrDamagedRecordLoadsBlank) {
         SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
         log.Clear();
         settings->DeleteAll();
-        if (c.stored) settings->SetString("TestLevelBattle_1", c.stored);
+        if (c.stored) settings->SetString("Level1_1", c.stored);
         auto item = MissionManager::LoadMission(1);
-        EXPECT_EQ(item->LevelName, "TestLevelBattle");
-        EXPECT_EQ(item->LevelKey, "TestLevelBattle_1");
+        EXPECT_EQ(item->LevelName, "Level1");
+        EXPECT_EQ(item->LevelKey, "Level1_1");
         EXPECT_EQ(item->Level, 1);
         EXPECT_EQ(item->Stars, 0);
         EXPECT_EQ(item->StarsInHardMode, 0);
         EXPECT_FALSE(item->CompliteChallenge);
         EXPECT_TRUE(item->IsBlock);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
-        EXPECT_FALSE(settings->HasKey("TestLevelBattle_1") && !c.stored) << "loading writes nothing";
+        EXPECT_FALSE(settings->HasKey("Level1_1") && !c.stored) << "loading writes nothing";
     }
 }
 
