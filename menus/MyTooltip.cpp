@@ -73,10 +73,28 @@ void MyTooltip::SetText(const std::string& str) {
         size.y += static_cast<float>(b[2] + b[3]) + 2.0f * (-lp.y - static_cast<float>(b[2]));
         bg->SetDimensions(engine::Mathf::RoundToInt(size.x), engine::Mathf::RoundToInt(size.y));
     }
+    CentreText();
     UpdatePosition();
     transform()->SetLocalPosition(pos);
     engine::GameObject* anchorsOf = tooltipRoot ? tooltipRoot.get() : label->gameObject();
     for (engine::UIWidget* w : anchorsOf->GetComponentsInChildren<engine::UIWidget>(true)) w->UpdateAnchors();
+}
+
+void MyTooltip::CentreText() {
+    engine::UILabel* label = text.get();
+    engine::UISprite* bg = background.get();
+    if (!label || !bg) return;
+    engine::Transform* holder = label->transform()->parent();
+    // Only a holder between the bubble and its label moves: the label's own offset sizes the background.
+    if (!holder || holder == transform()) return;
+    const engine::Vector2 f = label->pivotOffset();
+    const engine::Vector2 printed = label->printedSize();
+    const engine::Vector3 scale = label->transform()->localScale();
+    const engine::Vector3 lp = label->transform()->localPosition();
+    const engine::Vector3 bp = bg->transform()->localPosition();
+    const float w = static_cast<float>(bg->width) - printed.x * scale.x;
+    const float h = static_cast<float>(bg->height) - printed.y * scale.y;
+    holder->SetLocalPosition({bp.x + (0.5f - f.x) * w - lp.x, bp.y + (0.5f - f.y) * h - lp.y, 0.0f});
 }
 
 void MyTooltip::UpdatePosition() {

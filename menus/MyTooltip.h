@@ -44,6 +44,8 @@ public:
     }
 
 private:
+    // Puts the text in the middle of its background, through the object holding the label.
+    void CentreText();
     bool hidden_ = false;
 };
 

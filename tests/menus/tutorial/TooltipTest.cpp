@@ -116,6 +116,29 @@ TEST_F(TooltipTest, BackgroundGrowsByTheBordersAndTwiceTheLabelsInset) {
     }
 }
 
+TEST_F(TooltipTest, TextSitsInTheMiddleOfItsBackgroundForEveryPivot) {
+    using P = engine::UIPivot;
+    for (P pivot : {P::TopLeft, P::Top, P::Left, P::Center, P::Right, P::Bottom, P::BottomRight}) {
+        SCOPED_TRACE(static_cast<int>(pivot));
+        MyTooltip* bubble = Show(UITarget(40, -30), false, pivot);
+        ASSERT_NE(bubble, nullptr);
+        auto centre = [](const engine::UIWidget& w) {
+            const auto c = w.worldCorners();
+            return engine::Vector3((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, 0.0f);
+        };
+        const engine::Vector3 text = centre(*bubble->text), back = centre(*bubble->background);
+        EXPECT_NEAR(text.x, back.x, 0.51f);
+        EXPECT_NEAR(text.y, back.y, 0.51f);
+        // The background's pivot point is the target's place.
+        const auto c = bubble->background->worldCorners();
+        const engine::Vector2 f = engine::PivotOffset(pivot);
+        EXPECT_NEAR(c[0].x + f.x * (c[2].x - c[0].x), 40, 0.51f);
+        EXPECT_NEAR(c[0].y + f.y * (c[2].y - c[0].y), -30, 0.51f);
+        RunHide(hide);
+        Step(1);
+    }
+}
+
 TEST_F(TooltipTest, PivotAndFontSizeGoToTheLabelAndBackground) {
     hide = presenter->ShowTooltip(engine::UIPivot::TopLeft, UITarget(0, 0), "Your energy", 30, false, 5);
     MyTooltip* bubble = testing_support::Bubbles().back();
