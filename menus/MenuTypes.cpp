@@ -34,6 +34,15 @@
 #include "menus/PrototypeScene.h"
 #include "menus/SelectElementView.h"
 #include "menus/UpgradePanel.h"
+#include "menus/DownLoadVornak2.h"
+#include "menus/DownloadVornak2Window.h"
+#include "menus/EncyclopediaListItem.h"
+#include "menus/EncyclopediaPanel.h"
+#include "menus/FirstGameTutorial.h"
+#include "menus/MenuTutorial.h"
+#include "menus/MoreGameItem.h"
+#include "menus/MyTooltip.h"
+#include "menus/TutorialPresenter.h"
 
 namespace game {
 
@@ -148,6 +157,26 @@ void RegisterMenuTypes() {
     UIActions::Register<ModuleShopPanel>("CloseButtonClick", &ModuleShopPanel::CloseButtonClick);
     UIActions::Register<ModuleShopPanel>("OpenClick", &ModuleShopPanel::OpenClick);
     RegisterComponent<ShopModuleItem>("ShopModuleItem");
+    RegisterComponent<TutorialPresenter>("TutorialPresenter");
+    RegisterComponent<MyTooltip>("MyTooltip");
+    RegisterComponent<MenuTutorial>("MenuTutorial");
+    RegisterComponent<FirstGameTutorial>("FirstGameTutorial");
+    RegisterComponent<EncyclopediaPanel>("EncyclopediaPanel");
+    UIActions::Register<EncyclopediaPanel>("Show", &EncyclopediaPanel::Show);
+    UIActions::Register<EncyclopediaPanel>("Hide", &EncyclopediaPanel::Hide);
+    RegisterComponent<EncyclopediaListItem>("EncyclopediaListItem");
+    UIActions::Register<EncyclopediaListItem>("OnClick", &EncyclopediaListItem::OnClick);
+    RegisterComponent<MoreGameItem>("MoreGameItem");
+    RegisterComponent<DownloadVornak2Window>("DownloadVornak2Window");
+    UIActions::Register<DownloadVornak2Window>("Show", &DownloadVornak2Window::Show);
+    UIActions::Register<DownloadVornak2Window>("LeftClick", &DownloadVornak2Window::LeftClick);
+    UIActions::Register<DownloadVornak2Window>("RightClick", &DownloadVornak2Window::RightClick);
+    UIActions::Register<DownloadVornak2Window>("CloseButton", &DownloadVornak2Window::CloseButton);
+    UIActions::Register<DownloadVornak2Window>("DownloadButtonClick", &DownloadVornak2Window::DownloadButtonClick);
+    UIActions::Register<DownloadVornak2Window>("TakeRewardButtonClick", &DownloadVornak2Window::TakeRewardButtonClick);
+    UIActions::Register<DownloadVornak2Window>("WriteToUsClick", &DownloadVornak2Window::WriteToUsClick);
+    RegisterComponent<DownLoadVornak2>("DownLoadVornak2");
+    UIActions::Register<DownLoadVornak2>("CheckInstall", &DownLoadVornak2::CheckInstall);
 }
 
 } // namespace game
