@@ -16,6 +16,7 @@
 #include "core/Messenger.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
+#include "engine/storage/Settings.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/UITestDriver.h"
 #include "modules/ModulePrototype.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override {
         engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
         ASSERT_TRUE(engine::Localization::SetLanguage("en"));
+        // A returning player: the menu opens on the map, not on the opening gift queue.
+        engine::Settings::Current().SetInt(game::GameEvents::LevelGiftGotten, 0);
         OpenMenu();
         Listen(true);
     }

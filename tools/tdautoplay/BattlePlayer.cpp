@@ -119,6 +119,7 @@ BattleResult BattlePlayer::Play(float limitSeconds) {
         spots_.clear();
         towers_.clear();
         unreachableCards_.clear();
+        unreachableSpots_.clear();
         route_.clear();
         routeCheckAt_ = 0;
         routeChangedAt_ = -1;
@@ -233,7 +234,8 @@ bool BattlePlayer::Build(const Spot& spot, int card, BattleResult& r) {
     // A second tap on the selected spot would close the panel again.
     if (builder_->activDropArea.get() != spot.area.get()) {
         if (!driver_.Click(spot.path)) {
-            Note(r, "no tap on " + spot.path);
+            Note(r, "no tap on " + spot.path + "; not tried again this battle");
+            unreachableSpots_.push_back(spot.area.get());
             return false;
         }
         Step();
@@ -353,6 +355,7 @@ void BattlePlayer::Think(BattleResult& r) {
         for (const Spot& s : spots_) {
             game::DropArea* a = s.area.get();
             if (!a || !a->Availiable() || !a->gameObject()->activeInHierarchy() || TowerOn(a)) continue;
+            if (std::find(unreachableSpots_.begin(), unreachableSpots_.end(), a) != unreachableSpots_.end()) continue;
             const int score = Coverage(a->transform()->position(), range);
             if (score > bestScore) {
                 bestScore = score;

@@ -86,6 +86,8 @@ private:
     float routeCheckAt_ = 0;
     std::vector<int> builtPerCard_;
     std::vector<int> unreachableCards_;
+    // Spots with no point on the screen (a bridge's pseudo-area under the road): a player cannot tap them.
+    std::vector<const game::DropArea*> unreachableSpots_;
     // Every tower seen: when it was first seen, when it last covered the route, and whether it was sold.
     struct Kept {
         engine::Ref<game::TowerBase> tower;

@@ -134,7 +134,9 @@ TEST_F(LooksTest, EveryEnemyKindHasALookOfItsOwn) {
         ASSERT_NE(fg, nullptr);
         EXPECT_LT(fg->size.x * fg->transform()->lossyScale().x, 2.0f);
     }
-    if (const char* shot = std::getenv("TD_LOOKS_SHOT")) EXPECT_TRUE(engine::SdlRenderBackend::SaveScreenshot(engine, shot));
+    if (const char* shot = std::getenv("TD_LOOKS_SHOT")) {
+        EXPECT_TRUE(engine::SdlRenderBackend::SaveScreenshot(engine, shot));
+    }
 }
 
 // A pooled unit lives again as another kind: its element part takes the new element's colour.
