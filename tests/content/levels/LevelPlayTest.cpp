@@ -3,7 +3,6 @@
 #include "content/levels/LevelPlayKit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -153,6 +152,17 @@ protected:
     }
     int wave = 0;
 };
+
+// The last card of the build panel takes its tap: the skill button does not lie over it.
+TEST_F(MechanismPlayTest, TheLastBuildCardTakesItsTap) {
+    Load("Level1");
+    engine::UITestDriver driver{engine};
+    ASSERT_TRUE(driver.Click("DropAreas/Spot2"));
+    StepSeconds(0.4f);
+    ASSERT_TRUE(driver.Click(std::string(kPanel) + "/TowersPack/Card8"));
+    StepSeconds(0.4f);
+    EXPECT_NE(TowerOn("Spot2"), nullptr) << "the ninth card's tap built nothing";
+}
 
 TEST_F(MechanismPlayTest, Level5BridgeShutsItsShortcutByTheSchedule) {
     // Switches at waves 2 and 4 of a bridge closed in the scene: closed, open at 2 and 3, closed again from 4.

@@ -365,22 +365,22 @@ TEST_F(MissionMap, TheWindowShowsTheChoice) {
 TEST_F(MissionMap, TheWindowsStartChoices) {
     struct Case {
         const char* name;
-        void (MissionWindow::*button)();
+        void (*button)(MissionWindow&);
         bool endless;
         MissionType mode;
         std::vector<std::string> heard;
         int startSoul;
         int best; // stored best endless level after the click
     } cases[] = {
-        {"start", &MissionWindow::OnStartButtonClick, false, MissionType::NORMAL,
+        {"start", [](MissionWindow& w) { w.OnStartButtonClick(); }, false, MissionType::NORMAL,
          {"set_misssion_start_data 10 91", "show_loading_view"}, 10, 7},
-        {"hard", &MissionWindow::StartHardLevel, false, MissionType::HARD,
+        {"hard", [](MissionWindow& w) { w.StartHardLevel(); }, false, MissionType::HARD,
          {"set_misssion_start_data 10 91", "show_loading_view"}, 10, 7},
-        {"challenge", &MissionWindow::StartChallengeLevel, false, MissionType::CHALIENGE,
+        {"challenge", [](MissionWindow& w) { w.StartChallengeLevel(); }, false, MissionType::CHALIENGE,
          {"set_misssion_start_data 10 91", "set_misssion_start_data 5 141", "show_loading_view"}, 5, 7},
-        {"endless restart", &MissionWindow::OnRestartClick, true, MissionType::INFINITY_MODE,
+        {"endless restart", [](MissionWindow& w) { w.OnRestartClick(); }, true, MissionType::INFINITY_MODE,
          {"set_misssion_start_data 20 120", "show_loading_view"}, 20, 0},
-        {"story again", &MissionWindow::OnShowPlotAgainClick, false, MissionType::NORMAL,
+        {"story again", nullptr, false, MissionType::NORMAL,
          {"set_misssion_start_data 10 91", "show_plot_again 1"}, 10, 7},
     };
     for (const Case& c : cases) {
@@ -394,12 +394,14 @@ TEST_F(MissionMap, TheWindowsStartChoices) {
         heard.clear();
         if (c.endless) map->StartInfinityWave();
         else Node(0, 0)->OnClick();
-        (window->*c.button)();
+        // No button: the story replay, which starts nothing.
+        if (c.button) c.button(*window);
+        else window->OnShowPlotAgainClick();
         EXPECT_EQ(manager->MissionT, c.mode);
         EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(settings->GetInt(GameEvents::StartSoul, 0), c.startSoul);
         EXPECT_EQ(settings->GetInt(PlayGamesScript::INFINITY_TAG, -1), c.best);
-        const bool starts = c.button != &MissionWindow::OnShowPlotAgainClick;
+        const bool starts = c.button != nullptr;
         EXPECT_EQ(window->gameObject()->activeSelf(), !starts) << "a start closes the window";
         engine::DestroyImmediate(map->gameObject());
         engine::DestroyImmediate(window->gameObject());
