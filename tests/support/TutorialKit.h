@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/text/Localization.h"

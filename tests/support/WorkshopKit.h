@@ -34,8 +34,10 @@ protected:
     void SetUp() override {
         engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
         ASSERT_TRUE(engine::Localization::SetLanguage("en"));
-        // A returning player: the menu opens on the map, not on the opening gift queue.
+        // A returning player: the menu opens on the map, not on the opening gift queue,
         engine::Settings::Current().SetInt(game::GameEvents::LevelGiftGotten, 0);
+        // who has had a module before, so the first module's prompt does not cover the screens.
+        engine::Settings::Current().SetInt("HAS_MODES", 1);
         OpenMenu();
         Listen(true);
     }
