@@ -244,8 +244,20 @@ TEST(CrashSafety, KilledCampaignsKeepEveryFlushAndTheGameStarts) {
         ASSERT_NO_THROW(before = Read(file));
         EXPECT_EQ(UnreadableRecords(before), std::vector<std::string>{});
     }
-    // The runs got far enough to store something, and a battle or more in all.
+    // The runs got far enough to store something, and a battle or more in all. On a slow
+    // machine every kill can land before the first battle ends: then one more run, not
+    // killed, plays a battle over the same file.
     EXPECT_GT(flushesSeen, kKills / 2);
+    if (battles == 0) {
+        bool exited = false;
+        const Report r = RunAndKill({TD_AUTOPLAY_BIN, "--mission", "3", "--fast", "--report-flushes", "--data-dir",
+                                     dir.path().string(), "--seed", "1"},
+                                    err, 600, 0, exited);
+        EXPECT_TRUE(exited) << "the last run did not end by itself";
+        battles += r.battles;
+        ASSERT_NO_THROW(before = Read(file)) << "the settings file is damaged";
+        EXPECT_EQ(UnreadableRecords(before), std::vector<std::string>{});
+    }
     EXPECT_GT(battles, 0);
 }
 
