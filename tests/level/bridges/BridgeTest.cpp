@@ -1,13 +1,16 @@
 // Bridges on the drop test level (two routes to the core, the upper one over the
 // bridge's node): the wave schedule, the order of way and animation in both
 // directions, when the path check runs, a closing that waits while it would cut
-// the way, the platform's build spots and the stealth bridge's shimmer.
+// the way, the platform's build spots, the stealth bridge's shimmer, the sliding
+// platform and the stealth display copy.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/loop/Time.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
 #include "level/BlockingPlatform.h"
@@ -213,6 +216,82 @@ TEST_F(BridgeTest, AStealthBridgeOpenedDuringItsShimmerFadesFromWhereItWas) {
     EXPECT_EQ(opened, 1);
     StepSeconds(6.0f);
     EXPECT_NEAR(view->matStealth->GetFloat("_Stealth"), 0.6f, 1e-3f) << "the shimmer does not come back";
+}
+
+TEST_F(BridgeTest, ASlidingPlatformFiresItsEngineOnlyWhileItMoves) {
+    engine::GameObject* go = Make("Slide");
+    auto* view = go->AddComponent<MoveBrige>();
+    engine::GameObject* platform = Make("Platform", &go->transform());
+    engine::GameObject* in = Make("EngineIn", &go->transform());
+    engine::GameObject* out = Make("EngineOut", &go->transform());
+    in->SetActive(false);
+    out->SetActive(false);
+    view->movePlatform = platform;
+    view->engineIn = in;
+    view->engineOut = out;
+    Step(1);
+    int blocked = 0, opened = 0;
+    view->BlockComplete.Add({engine::DelegateKey{this, "b"}, [&] { ++blocked; }});
+    view->UnBlockComplete.Add({engine::DelegateKey{this, "u"}, [&] { ++opened; }});
+
+    struct Leg {
+        const char* name;
+        void (MoveBrige::*run)();
+        engine::GameObject* engine;
+        float endX;
+    };
+    for (const Leg& leg : {Leg{"closing", &MoveBrige::Block, out, -6.0f}, Leg{"opening", &MoveBrige::UnBlock, in, 0.0f}}) {
+        SCOPED_TRACE(leg.name);
+        (view->*leg.run)();
+        StepSeconds(1.0f);
+        EXPECT_TRUE(leg.engine->activeSelf()) << "the engine fires while the platform slides";
+        EXPECT_GT(std::abs(platform->transform().localPosition().x - leg.endX), 0.5f) << "half way";
+        StepSeconds(1.1f);
+        EXPECT_FALSE(leg.engine->activeSelf());
+        EXPECT_NEAR(platform->transform().localPosition().x, leg.endX, 1e-3f);
+    }
+    EXPECT_FALSE(in->activeSelf());
+    EXPECT_FALSE(out->activeSelf());
+    EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(BridgeTest, TheDisplayCopyClosesItselfInRealTime) {
+    engine::GameObject* go = Make("Display");
+    go->SetActive(false);
+    auto* view = go->AddComponent<StealthBrigeForHelper>();
+    view->StealthMaterial = std::make_shared<engine::Material>("stealth");
+    view->NormalMaterial = std::make_shared<engine::Material>("normal");
+    engine::GameObject* mesh = Make("Mesh", &go->transform());
+    view->myMeshesRenderers = {mesh->AddComponent<engine::MeshRenderer>()};
+    engine::GameObject* d1 = Make("Door1", &go->transform());
+    engine::GameObject* d2 = Make("Door2", &go->transform());
+    view->door1 = d1;
+    view->door2 = d2;
+    go->SetActive(true);
+    // A paused game: the copy runs on real time all the same.
+    engine::Time::SetTimeScale(0.0f);
+    Step(1);
+    ASSERT_TRUE(view->matStealth);
+    EXPECT_EQ(view->myMeshesRenderers[0]->sharedMaterial(), view->matStealth) << "its own copy from the first frame";
+    StepSeconds(1.05f);
+    EXPECT_NEAR(d1->transform().localScale().y, 1.5f, 1e-3f);
+    EXPECT_NEAR(d2->transform().localScale().y, 1.5f, 1e-3f);
+    StepSeconds(2.05f);
+    EXPECT_NEAR(view->matStealth->GetFloat("_Stealth"), 0.7f, 5e-3f);
+    StepSeconds(2.5f);
+    const float shimmer = view->matStealth->GetFloat("_Stealth");
+    EXPECT_LT(shimmer, 0.7f);
+    EXPECT_GT(shimmer, 0.66f);
+
+    view->UnBlock();
+    StepSeconds(2.05f);
+    EXPECT_NEAR(view->matStealth->GetFloat("_Stealth"), 0.6f, 1e-3f);
+    EXPECT_EQ(view->myMeshesRenderers[0]->sharedMaterial(), view->NormalMaterial);
+    StepSeconds(1.05f);
+    EXPECT_NEAR(d1->transform().localScale().y, 0.1f, 1e-3f);
+    EXPECT_NEAR(d2->transform().localScale().y, 0.1f, 1e-3f);
+    engine::Time::SetTimeScale(1.0f);
 }
 
 } // namespace
