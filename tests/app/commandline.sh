@@ -55,6 +55,15 @@ check "the damaged copy is still JSON" python3 -m json.tool "$short" >/dev/null
 expect 1 "^$short: object 'DamageHeatUp_1', field 'DamageUpBonus': has 6 entries, none for DamageUp of level 7 \\('DamageUp_7'\\)\$" \
   "$tdcontent" check --content "$tmp/content-short"
 expect 1 '^tdcontent: [0-9]+ files checked, 1 problems$' "$tdcontent" check --content "$tmp/content-short"
+# Sprite names that no atlas holds (they would draw as plain white shapes): a world
+# sprite of a tower template and a UI sprite of the battle screen.
+cp -r "$content" "$tmp/content-sprites"
+sed -i 's/"sprite": "buff_range"/"sprite": "buff_rnage"/' "$tmp/content-sprites/templates/GatlingTower.json"
+sed -i 's/"spriteName": "gs_next_wave_button"/"spriteName": "gs_next_wave"/' "$tmp/content-sprites/templates/UI/BattleScreen.json"
+sprites=$("$tdcontent" check --content "$tmp/content-sprites" 2>&1) && status=0 || status=$?
+check "tdcontent refuses unknown sprites" test "$status" = 1
+check "the world sprite is named" grep -qx "$tmp/content-sprites/templates/GatlingTower.json: object 'GatlingTower/Model/View/Status/RangeUp', field 'sprite': no sprite 'buff_rnage' in the atlas 'Main'" <<<"$sprites"
+check "the UI sprite is named" grep -qE "^$tmp/content-sprites/templates/UI/BattleScreen.json: object '[^']*', field 'spriteName': no sprite 'gs_next_wave' in the atlas 'Battle'\$" <<<"$sprites"
 expect 0 'usage: soundgen' "$soundgen" --help
 check "soundgen --help writes nothing" test ! -e "$tmp/--help"
 expect 2 "unknown flag '--bogus'" "$soundgen" --bogus

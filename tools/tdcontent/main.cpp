@@ -21,6 +21,7 @@
 #include "app/GameTypes.h"
 #include "app/LevelCheck.h"
 #include "app/ModuleCheck.h"
+#include "app/SpriteCheck.h"
 #include "core/Mission.h"
 #include "engine/EngineTypes.h"
 #include "engine/content/ReadContext.h"
@@ -166,10 +167,16 @@ int main(int argc, char** argv) {
             assets.emplace_back(type, name);
         }
     report.Add(game::CheckModuleBonuses(content, assets), false);
-    for (const auto& path : JsonFiles(base / "templates", true)) report.Add(content.CheckTemplate(path));
+    // Sprites are looked up in the atlases, so they are read first.
+    engine::UIAtlas::SetDirectory((base / "ui").string());
+    for (const auto& path : JsonFiles(base / "templates", true)) {
+        report.Add(content.CheckTemplate(path));
+        report.Add(game::CheckTemplateSprites(content, path), false);
+    }
     for (const auto& name : JsonFiles(base / "scenes", false)) {
         report.Add(content.CheckScene(name));
         report.Add(game::CheckLevel(content, name));
+        report.Add(game::CheckSceneSprites(content, name), false);
     }
     // Every mission names the battle scene it opens.
     for (const auto& name : JsonFiles(base / "assets" / "Mission", false)) {
