@@ -11,6 +11,7 @@
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/text/TextRules.h"
 #include "engine/ui/UILocalize.h"
 #include "engine/tween/Tweening.h"
 #include "engine/util/Log.h"
@@ -21,11 +22,8 @@ namespace game {
 namespace {
 constexpr MessengerMode kQuiet = MessengerMode::DONT_REQUIRE_LISTENER;
 
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-std::string Title(const char* key) { return Upper(engine::UILocalize::Text(key)); }
+// UTF-8 aware: a byte-wise upper case leaves "ä" and Cyrillic in lower case.
+std::string Title(const char* key) { return engine::ToUpper(engine::UILocalize::Text(key)); }
 
 void TimeScale(float value) { Messenger<float>::Broadcast(GameEvents::TimeScaleUpdate, value, kQuiet); }
 } // namespace

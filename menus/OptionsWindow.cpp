@@ -35,12 +35,19 @@ std::string OptionsWindow::CodeForSystemLanguage(SystemLanguage language) {
     }
 }
 
+namespace {
+void RelocalizeCaptions() {
+    for (engine::UILocalize* l : engine::FindObjectsOfType<engine::UILocalize>(false)) l->OnEnable();
+}
+} // namespace
+
 void OptionsWindow::Awake() {
     Hide();
     const std::string stored = engine::Settings::Current().GetString(CurrentLanguageKey);
     if (!stored.empty()) {
         // The stored choice, never the phone's.
-        if (engine::Localization::language() != stored) engine::Localization::SetLanguage(stored);
+        // Captions already on screen took the former language's texts.
+        if (engine::Localization::language() != stored && engine::Localization::SetLanguage(stored)) RelocalizeCaptions();
         return;
     }
     engine::Services* services = engine::Services::CurrentOrNull();
@@ -60,7 +67,7 @@ void OptionsWindow::SelectLanguage(const std::string& text) {
     engine::Settings::Current().SetString(CurrentLanguageKey, code);
     engine::Settings::Current().Save();
     // Captions on screen take the new texts at once.
-    for (engine::UILocalize* l : engine::FindObjectsOfType<engine::UILocalize>(false)) l->OnEnable();
+    RelocalizeCaptions();
 }
 
 void OptionsWindow::Show() {

@@ -43,6 +43,24 @@ bool ReadTexts(const std::string& path, std::unordered_map<std::string, std::str
     return problems.empty();
 }
 
+// Keys the English file lacks: a mistyped key would otherwise never be shown, silently.
+std::vector<std::string> KeysNotInEnglish(const std::string& path,
+                                          const std::unordered_map<std::string, std::string>& texts) {
+    const std::filesystem::path file(path);
+    const std::filesystem::path english = file.parent_path() / "en.json";
+    std::vector<std::string> out;
+    if (file.filename() == "en.json") return out;
+    Json doc;
+    std::vector<std::string> ignored; // a bad English file is reported when it is checked itself
+    if (!ReadJsonFile(english.string(), doc, ignored) || !doc.is_object()) return out;
+    std::vector<std::string> extra;
+    for (const auto& [key, text] : texts)
+        if (!doc.contains(key)) extra.push_back(key);
+    std::sort(extra.begin(), extra.end());
+    for (const auto& key : extra) out.push_back(FormatProblem(path, "", key, "no such key in the English texts"));
+    return out;
+}
+
 } // namespace
 
 void Localization::SetDirectory(const std::string& dir) { State().directory = dir; }
@@ -57,10 +75,13 @@ bool Localization::SetLanguage(const std::string& language) {
         Log::Error("invalid language '", language, "'");
         return false;
     }
-    if (!ReadTexts(t.directory + "/" + language + ".json", texts, problems)) {
+    const std::string path = t.directory + "/" + language + ".json";
+    if (!ReadTexts(path, texts, problems)) {
         for (const auto& p : problems) Log::Error(p);
         return false;
     }
+    // Still usable: every text the English file knows reads as usual.
+    for (const auto& p : KeysNotInEnglish(path, texts)) Log::Warning(p);
     const bool changed = t.language != language;
     t.language = language;
     t.texts = std::move(texts);
@@ -101,6 +122,7 @@ std::vector<std::string> Localization::CheckFile(const std::string& path) {
     std::vector<std::string> problems;
     std::unordered_map<std::string, std::string> texts;
     ReadTexts(path, texts, problems);
+    for (auto& p : KeysNotInEnglish(path, texts)) problems.push_back(std::move(p));
     return problems;
 }
 

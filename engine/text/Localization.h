@@ -30,7 +30,8 @@ public:
     static std::string Get(const std::string& key);
     static bool Exists(const std::string& key);
 
-    // The problems of one language file, for the content check.
+    // The problems of one language file, for the content check; a key the English file (en.json
+    // beside it) lacks is one. SetLanguage warns of such keys and still loads the file.
     [[nodiscard]] static std::vector<std::string> CheckFile(const std::string& path);
 };
 

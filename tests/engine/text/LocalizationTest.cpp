@@ -71,6 +71,28 @@ TEST_F(LocalizationTest, ABadOrMissingLanguageKeepsTheCurrentOne) {
     EXPECT_TRUE(Localization::CheckFile(dir + "/ru.json").empty());
 }
 
+TEST_F(LocalizationTest, MalformedFilesAndKeysEnglishLacksAreNamed) {
+    Write("de.json", "{\"hello\": \"Hallo\",\n \"modules/DamageIncrease\" \"Schaden\"}");
+    Write("es.json", R"({"hello": "Hola", "helo": "Hola", "modules/DamageIncreas": "Daño"})");
+    ASSERT_TRUE(Localization::SetLanguage("en"));
+
+    EXPECT_FALSE(Localization::SetLanguage("de"));
+    EXPECT_TRUE(log.Contains(dir + "/de.json: malformed JSON at line 2")) << "the line of the fault";
+    EXPECT_EQ(Localization::language(), "en");
+
+    // A mistyped key is named, and the texts English knows still load.
+    const std::vector<std::string> extra{dir + "/es.json: field 'helo': no such key in the English texts",
+                                         dir + "/es.json: field 'modules/DamageIncreas': no such key in the English texts"};
+    EXPECT_EQ(Localization::CheckFile(dir + "/es.json"), extra);
+    ASSERT_TRUE(Localization::SetLanguage("es"));
+    EXPECT_EQ(Localization::Get("hello"), "Hola");
+    for (const auto& line : extra) EXPECT_EQ(log.Count(LogLevel::Warning, line), 1) << line;
+
+    // English itself, and a language of keys English has, are clean.
+    EXPECT_TRUE(Localization::CheckFile(dir + "/en.json").empty());
+    EXPECT_TRUE(Localization::CheckFile(dir + "/ru.json").empty());
+}
+
 TEST_F(LocalizationTest, ChangingTheLanguageIsAnnouncedOnce) {
     std::vector<std::string> heard;
     Delegate<void(const std::string&)> on(DelegateKey{this, "heard"},

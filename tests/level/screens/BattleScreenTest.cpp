@@ -10,6 +10,7 @@
 #include "battle/UnitTarget.h"
 #include "level/WaveHpBar.h"
 #include "core/DeveloperTools.h"
+#include "engine/text/Localization.h"
 #include "level/screens/ScreensKit.h"
 
 using namespace game;
@@ -54,6 +55,28 @@ TEST_F(BattleScreenTest, CounterAndNextWaveButtonFollowTheAvailability) {
             EXPECT_EQ(Find(kCounter)->GetComponent<engine::UILabel>()->text, c.counter);
         }
     }
+}
+
+TEST_F(BattleScreenTest, CaptionsAreInUpperCaseInEveryShippedLanguage) {
+    const struct {
+        const char* language;
+        const char* next;
+        const char* counter;
+    } cases[] = {
+        {"de", "NÄCHSTE\nWELLE", "WELLE\n3/10"},
+        {"es", "SIGUIENTE\nOLEADA", "OLEADA\n3/10"},
+        {"ru", "СЛЕДУЮЩАЯ\nВОЛНА", "ВОЛНА\n3/10"},
+    };
+    Messenger<int>::Broadcast(GameEvents::NumberOfWaves, 10, MessengerMode::DONT_REQUIRE_LISTENER);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(engine::Localization::SetLanguage(c.language));
+        buttons->Awake();
+        Available(false, 2);
+        EXPECT_EQ(Find(kNext + std::string("/Caption"))->GetComponent<engine::UILabel>()->text, c.next);
+        EXPECT_EQ(Find(kCounter)->GetComponent<engine::UILabel>()->text, c.counter);
+    }
+    engine::Localization::SetLanguage("en");
 }
 
 TEST_F(BattleScreenTest, TheNextWaveButtonSendsTheEarlySendOnlyWhileShown) {

@@ -1,0 +1,107 @@
+// Every language shipped beside the English texts: the same keys, none empty, and
+// the same placeholders and markup, so a text never shows a raw "%x%" or loses
+// its colour. New language files are checked as they land.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/content/JsonFile.h"
+#include "engine/text/Localization.h"
+
+namespace {
+
+const std::string kDir = std::string(TD_CONTENT_DIR) + "/localisation";
+
+// Placeholders ("%x%", "{0}"), markup ("[b]", "[55ff55]", "[-]") and line breaks, sorted:
+// a translation may move them, not drop, add or change them.
+std::vector<std::string> Tokens(const std::string& text) {
+    static const std::regex token(R"(%[A-Za-z_]+%|\{[0-9]+\}|\[[^\]\s]*\]|\n)");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it)
+        out.push_back(it->str());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v) out += (out.empty() ? "" : " ") + (s == "\n" ? std::string("\\n") : s);
+    return "{" + out + "}";
+}
+
+// The differences of one language file from English, one line each.
+std::vector<std::string> Differences(const engine::Json& english, const engine::Json& other) {
+    std::vector<std::string> out;
+    for (auto it = english.begin(); it != english.end(); ++it) {
+        const std::string& key = it.key();
+        if (!other.contains(key)) {
+            out.push_back(key + ": missing");
+            continue;
+        }
+        if (!other[key].is_string()) {
+            out.push_back(key + ": not a text");
+            continue;
+        }
+        const std::string text = other[key].get<std::string>();
+        if (text.find_first_not_of(" \t\n") == std::string::npos) out.push_back(key + ": empty");
+        const auto want = Tokens(it->get<std::string>()), got = Tokens(text);
+        if (want != got) out.push_back(key + ": placeholders and markup " + Joined(got) + ", English has " + Joined(want));
+    }
+    for (auto it = other.begin(); it != other.end(); ++it)
+        if (!english.contains(it.key())) out.push_back(it.key() + ": not an English key");
+    return out;
+}
+
+std::vector<std::string> ShippedLanguages() {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(kDir))
+        if (entry.path().extension() == ".json" && entry.path().stem() != "en") out.push_back(entry.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(LanguageFiles, TheOptionsLanguagesAreShipped) {
+    const auto shipped = ShippedLanguages();
+    for (const char* code : {"de", "es", "ru"})
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), code), shipped.end()) << code;
+}
+
+TEST(LanguageFiles, EveryLanguageMatchesTheEnglishKeysPlaceholdersAndMarkup) {
+    std::vector<std::string> problems;
+    engine::Json english;
+    ASSERT_TRUE(engine::ReadJsonFile(kDir + "/en.json", english, problems)) << problems.front();
+    ASSERT_TRUE(english.is_object());
+    ASSERT_GT(english.size(), 300u);
+    for (const std::string& code : ShippedLanguages()) {
+        SCOPED_TRACE(code);
+        const std::string path = kDir + "/" + code + ".json";
+        engine::Json other;
+        ASSERT_TRUE(engine::ReadJsonFile(path, other, problems)) << problems.front();
+        ASSERT_TRUE(other.is_object());
+        EXPECT_EQ(Differences(english, other), std::vector<std::string>{});
+        // What the content check and the loader say agrees.
+        EXPECT_EQ(engine::Localization::CheckFile(path), std::vector<std::string>{});
+    }
+}
+
+TEST(LanguageFiles, TheCheckCatchesEachKindOfFault) {
+    const engine::Json english = engine::Json::parse(R"({"a": "Damage: %x%", "b": "[b]Wave[/b] {0}", "c": "One\nTwo", "d": "Ok"})");
+    const engine::Json good = engine::Json::parse(R"({"a": "%x% Schaden", "b": "{0} [b]Welle[/b]", "c": "Eins\nZwei", "d": "Gut"})");
+    EXPECT_EQ(Differences(english, good), std::vector<std::string>{});
+    const engine::Json bad = engine::Json::parse(R"({"a": "Schaden: %y%", "b": "[b]Welle {0}", "c": "Eins Zwei", "d": " ", "e": "?"})");
+    EXPECT_EQ(Differences(english, bad), (std::vector<std::string>{
+                                             "a: placeholders and markup {%y%}, English has {%x%}",
+                                             "b: placeholders and markup {[b] {0}}, English has {[/b] [b] {0}}",
+                                             "c: placeholders and markup {}, English has {\\n}",
+                                             "d: empty",
+                                             "e: not an English key",
+                                         }));
+    EXPECT_EQ(Differences(english, engine::Json::parse(R"({"a": "%x%", "b": 3, "c": "\n"})")),
+              (std::vector<std::string>{"b: not a text", "c: empty", "d: missing"}));
+}
+
+} // namespace
