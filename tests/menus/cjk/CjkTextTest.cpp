@@ -129,6 +129,15 @@ TEST_F(CjkMenu, ScreensInChineseAndKorean) {
         Tap("MenuUI/Workshop/List/Row0");
         Shot(l + "_prototype");
         Reopen();
+        game::Messenger<std::string>::Broadcast(game::GameEvents::OpenModule, std::string("AOEStunOnKill"), kQuiet);
+        Tap("MenuUI/WorkshopButton");
+        Tap("MenuUI/Workshop/List/Shop");
+        Tap("MenuUI/Workshop/Shop/Grid/AOEStunOnKill");
+        Shot(l + "_shop");
+        Reopen();
+        Tap("MenuExtras/Buttons/Skills");
+        Shot(l + "_skills");
+        Reopen();
     }
     // A battle: the build panel over a spot, then the tower panel of the tower built there.
     for (const char* language : {"zh", "ko"}) {
