@@ -135,6 +135,20 @@ std::vector<std::pair<std::string, TTF_Font*>> UIFont::Pieces(const std::string&
     return out;
 }
 
+std::vector<uint32_t> UIFont::MissingGlyphs(const std::string& text) {
+    std::vector<uint32_t> out;
+    TTF_Font* main = available() ? Get(20) : nullptr;
+    TTF_Font* other = main ? Fallback(20, false) : nullptr;
+    for (size_t i = 0; i < text.size();) {
+        auto [cp, n] = Decode(text, i);
+        i += n;
+        if (cp < 0x20 || cp == 0x7F) continue;
+        bool drawn = (main && TTF_GlyphIsProvided32(main, cp)) || (other && TTF_GlyphIsProvided32(other, cp));
+        if (!drawn && std::find(out.begin(), out.end(), cp) == out.end()) out.push_back(cp);
+    }
+    return out;
+}
+
 int UIFont::Measure(const std::string& text, int size, bool bold) {
     if (text.empty()) return 0;
     if (!g_fixedMetrics && available()) {

@@ -4,6 +4,7 @@
 // lacks (Chinese, Korean) come from a fallback font when one is installed.
 // Without the font file, or with fixed metrics forced (tests), text is
 // measured with fixed metrics: 0.55 x size per character, lines 1.17 x size.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ public:
     // The text cut into pieces each drawn with one font (the main one, or the fallback for
     // characters the main one lacks); none without fonts.
     std::vector<std::pair<std::string, _TTF_Font*>> Pieces(const std::string& text, int size, bool bold = false);
+    // The characters of the text (controls apart) that neither font draws, once each in order
+    // of first appearance; all of them without fonts.
+    std::vector<uint32_t> MissingGlyphs(const std::string& text);
 
     // Forces the fixed metrics whatever fonts are installed, so that layouts are the same on
     // every machine (tests); drawing still uses the fonts.

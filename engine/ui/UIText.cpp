@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/UIFont.h"
 
@@ -67,6 +69,36 @@ size_t Utf8Length(unsigned char lead) {
     if ((lead >> 4) == 0xE) return 3;
     if ((lead >> 3) == 0x1E) return 4;
     return 1;
+}
+
+uint32_t CodePoint(const std::string& s) {
+    if (s.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const size_t n = Utf8Length(lead);
+    if (n == 1 || s.size() < n) return lead;
+    uint32_t cp = lead & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+    return cp;
+}
+
+// Ideographs, kana and their punctuation are written without spaces: a line may end
+// after any of them. Hangul is not among them: Korean breaks at its spaces.
+bool BreaksAnywhere(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF9F) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool OneOf(uint32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+
+// Whether a line may end between two glyphs that are not spaces.
+bool BreakBetween(const std::string& before, const std::string& after) {
+    const uint32_t a = CodePoint(before), b = CodePoint(after);
+    if (!BreaksAnywhere(a) && !BreaksAnywhere(b)) return false;
+    // Closing punctuation stays with what it closes, opening punctuation with what it opens.
+    static constexpr std::u32string_view kClosing = U"，。、；：！？）」』》〉】〕…·,.;:!?)]}%’”";
+    static constexpr std::u32string_view kOpening = U"（「『《〈【〔([{‘“";
+    return !OneOf(b, kClosing) && !OneOf(a, kOpening);
 }
 
 struct Glyph {
@@ -192,7 +224,10 @@ TextLayout LayoutText(const std::string& text, int fontSize, int maxWidth, int m
                 while (pos < end) {
                     size_t wordEnd = pos;
                     while (wordEnd < end && g[wordEnd].text == " ") ++wordEnd;
-                    while (wordEnd < end && g[wordEnd].text != " ") ++wordEnd;
+                    while (wordEnd < end && g[wordEnd].text != " ") {
+                        ++wordEnd;
+                        if (wordEnd < end && g[wordEnd].text != " " && BreakBetween(g[wordEnd - 1].text, g[wordEnd].text)) break;
+                    }
                     if (Measure(g, lineStart, wordEnd, fontSize, font) > maxWidth) break;
                     lineEnd = pos = wordEnd;
                 }

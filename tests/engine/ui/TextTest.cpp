@@ -138,6 +138,35 @@ TEST(TextLayout, WrapsBetweenWordsWithinTheWidth) {
 
 class LabelTest : public ui_test::UIFixture {};
 
+// Chinese has no spaces: a line may end after any ideograph, but never just before
+// closing punctuation nor just after opening punctuation; Korean breaks at its spaces.
+TEST(TextLayout, ChineseBreaksBetweenCharactersKeepingPunctuationAttached) {
+    FixedTextMetricsScope fixed;
+    UIFont& font = UIFont::Default();
+    const int size = 20, per = font.Measure("x", size);
+    const struct {
+        const char* text;
+        int chars; // the line width in characters
+        std::vector<std::string> lines;
+    } cases[] = {
+        // The sentence after a Latin word fills the first line instead of starting a new one.
+        {"安装 Foo 后回来领取奖励", 9, {"安装 Foo 后回", "来领取奖励"}},
+        // "。" stays with the character before it; "（" with the one after it.
+        {"领取奖励。奖励仅发放一次", 4, {"领取奖", "励。奖励", "仅发放一", "次"}},
+        {"领取（奖励）仅一次", 3, {"领取", "（奖", "励）仅", "一次"}},
+        // Digits and their sign are one word between ideographs.
+        {"返还70%的能量", 5, {"返还70%", "的能量"}},
+        {"길 옆의 빈자리를 눌러", 6, {"길 옆의", "빈자리를", "눌러"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLayout l = LayoutText(c.text, size, c.chars * per, 0, font);
+        std::vector<std::string> got;
+        for (const TextLine& line : l.lines) got.push_back(line.plain());
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
 TEST_F(LabelTest, OverflowModesSizeTheTextOrTheWidget) {
     auto* label = Make("Label", &rootObject->transform())->AddComponent<UILabel>();
     label->text = "a long line of text that does not fit";
