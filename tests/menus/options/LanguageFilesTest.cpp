@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,31 @@ const std::string kDir = std::string(TD_CONTENT_DIR) + "/localisation";
 // Placeholders ("%x%", "{0}"), markup ("[b]", "[55ff55]", "[-]") and line breaks, sorted:
 // a translation may move them, not drop, add or change them.
 std::vector<std::string> Tokens(const std::string& text) {
-    static const std::regex token(R"(%[A-Za-z_]+%|\{[0-9]+\}|\[[^\]\s]*\]|\n)");
+    // The end of a token that opens at `at` with `open`, closes with `close` and holds only
+    // characters `inside` accepts; npos when none opens there.
+    auto end = [&text](size_t at, char open, char close, auto inside) {
+        if (text[at] != open) return std::string::npos;
+        size_t i = at + 1;
+        while (i < text.size() && text[i] != close && inside(static_cast<unsigned char>(text[i]))) ++i;
+        return i < text.size() && text[i] == close && i > at + (open == '[' ? 0 : 1) ? i + 1 : std::string::npos;
+    };
+    const auto name = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
+    const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+    const auto markup = [](unsigned char c) { return !std::isspace(c); };
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it)
-        out.push_back(it->str());
+    for (size_t at = 0; at < text.size();) {
+        size_t e = std::string::npos;
+        if (text[at] == '\n') e = at + 1;
+        if (e == std::string::npos) e = end(at, '%', '%', name);
+        if (e == std::string::npos) e = end(at, '{', '}', digit);
+        if (e == std::string::npos) e = end(at, '[', ']', markup);
+        if (e == std::string::npos) {
+            ++at;
+            continue;
+        }
+        out.push_back(text.substr(at, e - at));
+        at = e;
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
