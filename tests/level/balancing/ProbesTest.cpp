@@ -162,7 +162,7 @@ TEST_F(PresenterTest, StopsListeningWhenDestroyed) {
     engine::Ref<engine::UILabel> kept = label;
     engine::Destroy(presenter->gameObject());
     Step(1);
-    MoveTo(zone, {-6, 0, 0}); // an update reaching a destroyed presenter would touch freed memory
+    MoveTo(zone, {-6, 0, 0}); // an update after the presenter has gone counts nowhere
     EXPECT_EQ(watcher->units.size(), 1u);
     EXPECT_EQ(kept->text, "1");
 }
