@@ -42,6 +42,7 @@
 #include "level/VisualTowerForButtons.h"
 #include "level/UnitPoolSpawner.h"
 #include "level/Watcher.h"
+#include "level/balancing/LevelProbes.h"
 #include "level/balancing/TestTower.h"
 #include "level/balancing/UnitForTesting.h"
 #include "level/balancing/WaveDiffcultyAppriser.h"
@@ -83,6 +84,13 @@ void RegisterLevelTypes() {
     RegisterComponent<TestTower>("TestTower");
     RegisterComponent<ViewRelayForTestTower>("ViewRelayForTestTower");
     RegisterComponent<UnitForTesting>("UnitForTesting");
+    RegisterComponent<PlayerLookTestScript>("PlayerLookTestScript");
+    RegisterComponent<TestNavigationCharacter>("TestNavigationCharacter");
+    RegisterComponent<TDTestPresenter>("TDTestPresenter");
+    engine::UIActions::Register<TDTestPresenter>("Restart", &TDTestPresenter::Restart);
+    RegisterComponent<TackeDamageVisualScript>("TackeDamageVisualScript");
+    RegisterComponent<WaveWinner>("WaveWinner");
+    RegisterComponent<StatsExtractor>("StatsExtractor");
     RegisterComponent<DistanceCalculator>("DistanceCalculator");
 
     // The battle screens and the skill, with the methods their buttons call.

@@ -103,6 +103,8 @@ public:
     }
 
 protected:
+    // The test scenes' hit probe plays the hit reaction on its own.
+    friend class TackeDamageVisualScript;
     virtual void TearDown();
     virtual void UnSubscribe();
     virtual void OnLoad();

@@ -68,6 +68,8 @@ LevelAppraisal AppraiseLevel(const LevelAppraisalInput& in, const std::function<
         const auto* next = w + 1 < count ? &in.waves[w + 1] : nullptr;
         WaveAppraisal a;
         a.wave = w + 1;
+        for (const auto& t : emu.towers)
+            a.towerEnergy.push_back(t.towerLevelingStats.DPSPerCost > 0 ? t.DPS / t.towerLevelingStats.DPSPerCost : 0);
         emu.InitWave(&in.waves[w], next);
         a.result = emu.RunEmulation(in.precision);
         const WaveFigures f = FiguresOf(in.waves[w]);

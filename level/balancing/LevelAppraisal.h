@@ -38,6 +38,7 @@ struct WaveAppraisal {
     int wave = 0; // 1-based
     BattleEmulation::EmulationResult result;
     int upgradeEnergy = 0; // spread over the towers after this wave
+    std::vector<float> towerEnergy; // energy in each layout tower while this wave runs
 };
 
 struct LevelAppraisal {

@@ -10,6 +10,14 @@
 //       places the automatic layout, spreads each wave's energy as upgrades, emulates every
 //       wave and prints its difficulty with how the search ended; the start energy is the
 //       level's unless --energy gives one, the waves the level's unless --waves names a scene
+//   tdbalance compare [LEVEL...] [--hard] [--limit S] [--format ...] [--content DIR]
+//       for each campaign level (all unless named): the appraisal per wave beside a real
+//       headless battle with the appraisal's layout and tower energies, in the normal mode
+//       (health factor 1) or the hard one (the mission's factor); the souls each wave took
+//       from the core tell whether the layout held
+//   tdbalance probe SCENE    [--seconds S] [--format ...] [--content DIR]
+//       runs a test scene headless for S game seconds (10 unless given) and prints what each
+//       of its recorders and probes holds then
 // --log echoes the emulation's log lines, at their levels, to stderr.
 // Exits non-zero with a message naming the problem on bad data or flags.
 #include <unistd.h>
@@ -27,6 +35,7 @@
 #include "battle/BasicTarget.h"
 #include "core/DataAssetDatabase.h"
 #include "core/DataHolder.h"
+#include "core/Mission.h"
 #include "engine/content/Content.h"
 #include "engine/content/ContentWriter.h"
 #include "engine/EngineTypes.h"
@@ -40,12 +49,17 @@
 #include "engine/storage/Settings.h"
 #include "engine/util/Log.h"
 #include "level/DropArea.h"
-#include "level/PathPoint.h"
 #include "level/SpawnManager.h"
+#include "level/TowerCreator.h"
+#include "modules/Prototype.h"
 #include "level/balancing/LevelAppraisal.h"
+#include "level/balancing/LevelProbes.h"
+#include "level/balancing/RouteWalk.h"
 #include "level/balancing/TestTower.h"
 #include "level/balancing/UnitForTesting.h"
 #include "level/balancing/WaveDiffcultyAppriser.h"
+#include "tools/tdautoplay/AutoplaySession.h"
+#include "tools/tdbalance/LayoutBattle.h"
 
 namespace fs = std::filesystem;
 using namespace game;
@@ -54,10 +68,12 @@ namespace {
 
 struct Options {
     std::string command, level, format = "table", content = engine::Content::DefaultRoot();
-    float speed = 2, precision = 0.1f, aoe = 0.5f;
+    float speed = 2, precision = 0.1f, aoe = 0.5f, seconds = 10, limit = 1800;
+    std::vector<std::string> levels; // compare: the campaign levels to play
     int energy = -1; // -1: the level's own start energy
     std::string waves;   // another scene to take the waves from
     bool log = false;
+    bool hard = false; // compare: the hard mode's health factor
 };
 
 int Usage(const std::string& why = {}) {
@@ -67,6 +83,8 @@ int Usage(const std::string& why = {}) {
                  "       tdbalance stats [--format table|json|csv] [--content DIR]\n"
                  "       tdbalance appraise LEVEL [--energy N] [--waves SCENE] [--precision P] [--aoe K] [--format table|json|csv]"
                  " [--content DIR]\n"
+                 "       tdbalance compare [LEVEL...] [--hard] [--limit S] [--format table|json|csv] [--content DIR]\n"
+                 "       tdbalance probe SCENE [--seconds S] [--format table|json|csv] [--content DIR]\n"
                  "       any command: --log shows the emulation's log lines\n");
     return 2;
 }
@@ -176,35 +194,6 @@ int Stats(const Options& o) {
     return problems.empty() ? 0 : 1;
 }
 
-// The route along the walk graph from the start point, taking each node's first exit, to the finish.
-std::vector<engine::Vector3> Route(std::string& problem) {
-    PathPoint* start = nullptr;
-    for (PathPoint* p : engine::FindObjectsOfType<PathPoint>())
-        if (p->type == PathPointType::START_POINT) {
-            start = p;
-            break;
-        }
-    if (!start) {
-        problem = "the level has no START_POINT in its walk graph";
-        return {};
-    }
-    std::vector<engine::Vector3> route;
-    PathPoint* at = start;
-    for (int guard = 0; at && guard < 10000; ++guard) {
-        route.push_back(at->transform()->position());
-        if (at->type == PathPointType::FINISH_POINT) return route;
-        PathPoint* next = nullptr;
-        for (auto& r : at->listMovePoints)
-            if (r) {
-                next = r.get();
-                break;
-            }
-        at = next;
-    }
-    problem = "the walk graph from its start point never reaches a FINISH_POINT";
-    return {};
-}
-
 int Record(const Options& o) {
     Game g(o.content);
     std::string problem;
@@ -213,7 +202,7 @@ int Record(const Options& o) {
     auto loaded = g.eng.System<engine::SceneManager>().LoadSceneNow(o.level);
     if (!loaded.ok()) return Fail("cannot load the level " + o.level + ": " + loaded.message());
     g.eng.Step(0.02f);
-    auto route = Route(problem);
+    auto route = WalkGraphRoute(problem);
     if (!problem.empty()) return Fail(o.level + ": " + problem);
     std::vector<DropArea*> spots = engine::FindObjectsOfType<DropArea>();
     if (spots.empty()) return Fail(o.level + ": the level has no build spots");
@@ -244,13 +233,7 @@ int Record(const Options& o) {
     recorder->precision = o.precision;
     recorder->Speed = o.speed;
     recorder->StartTime = engine::Time::time();
-    auto* meter = unit->AddComponent<DistanceCalculator>();
-    auto* startMark = engine::GameObject::Create("RouteStart");
-    startMark->transform().SetPosition(route.front());
-    auto* endMark = engine::GameObject::Create("RouteEnd");
-    endMark->transform().SetPosition(route.back());
-    meter->StartPoint = startMark;
-    meter->EndPoint = endMark;
+    const float walkLength = RouteWalkLength(route);
 
     // Walk the route at the recording speed in fixed steps.
     float total = 0;
@@ -298,7 +281,7 @@ int Record(const Options& o) {
     data.data.SetAllTimes(times);
     data.data.SetMapedPositions(UnitForTesting::MapedPositions);
     data.data.EndTime = endTime;
-    data.data.WalkLength = meter->Distance;
+    data.data.WalkLength = walkLength;
     const fs::path dir = fs::path(o.content) / "assets" / "AppriserLevelData";
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -312,8 +295,36 @@ int Record(const Options& o) {
         for (const auto& [n, l] : s) intervals += static_cast<int>(l.size() / 2);
     std::printf("%s: %zu spots, %d range intervals, %zu map positions, route end %s, walk length %s -> %s\n",
                 o.level.c_str(), times.size(), intervals, UnitForTesting::MapedPositions.size(), Num(endTime).c_str(),
-                Num(meter->Distance).c_str(), file.string().c_str());
+                Num(walkLength).c_str(), file.string().c_str());
     return 0;
+}
+
+// The recorded part of a level's appraisal input, from its appraisal data; non-zero, with the
+// messages printed, when the data is missing or unusable.
+int RecordedInput(engine::Content& content, const std::string& levelName, LevelAppraisalInput& in) {
+    std::vector<std::string> problems;
+    auto* data = content.LoadAsset("AppriserLevelData", levelName, problems);
+    auto* level = dynamic_cast<AppriserLevelData*>(data);
+    if (!level) {
+        std::string why = problems.empty() ? "no such asset" : problems.front();
+        return Fail(levelName + ": no appraisal data (run tdbalance record " + levelName + " first): " + why);
+    }
+    auto bad = level->data.Validate();
+    if (!bad.empty()) {
+        for (const auto& p : bad) std::fprintf(stderr, "tdbalance: %s: %s\n", levelName.c_str(), p.c_str());
+        return Fail(levelName + ": the appraisal data is not usable");
+    }
+    auto timesOpt = level->data.AllTimes();
+    if (timesOpt) in.times = *timesOpt;
+    if (auto p = level->data.MapedPositions())
+        for (const auto& [t, v] : *p) in.positions.push_back({t, v});
+    in.endTime = level->data.EndTime;
+    return 0;
+}
+
+int PrintProblems(const std::string& levelName, const LevelAppraisal& a) {
+    for (const auto& p : a.problems) std::fprintf(stderr, "tdbalance: %s: %s\n", levelName.c_str(), p.c_str());
+    return Fail(levelName + ": cannot appraise");
 }
 
 int Appraise(const Options& o) {
@@ -321,18 +332,8 @@ int Appraise(const Options& o) {
     std::string problem;
     auto bases = Bases(problem);
     if (!problem.empty()) return Fail(problem);
-    std::vector<std::string> problems;
-    auto* data = g.content.LoadAsset("AppriserLevelData", o.level, problems);
-    auto* level = dynamic_cast<AppriserLevelData*>(data);
-    if (!level) {
-        std::string why = problems.empty() ? "no such asset" : problems.front();
-        return Fail(o.level + ": no appraisal data (run tdbalance record " + o.level + " first): " + why);
-    }
-    auto bad = level->data.Validate();
-    if (!bad.empty()) {
-        for (const auto& p : bad) std::fprintf(stderr, "tdbalance: %s: %s\n", o.level.c_str(), p.c_str());
-        return Fail(o.level + ": the appraisal data is not usable");
-    }
+    LevelAppraisalInput in;
+    if (int rc = RecordedInput(g.content, o.level, in)) return rc;
     auto loaded = g.eng.System<engine::SceneManager>().LoadSceneNow(o.level);
     if (!loaded.ok()) return Fail("cannot load the level " + o.level + ": " + loaded.message());
     int startEnergy = o.energy;
@@ -344,29 +345,187 @@ int Appraise(const Options& o) {
     const std::string waveScene = o.waves.empty() ? o.level : o.waves;
     auto drivers = engine::FindObjectsOfType<SpawnManager>();
     if (drivers.empty()) return Fail(waveScene + ": the level has no wave driver");
-
-    LevelAppraisalInput in;
-    auto timesOpt = level->data.AllTimes();
-    if (timesOpt) in.times = *timesOpt;
-    if (auto p = level->data.MapedPositions())
-        for (const auto& [t, v] : *p) in.positions.push_back({t, v});
-    in.endTime = level->data.EndTime;
     in.waves = drivers.front()->WaveList;
     in.bases = bases;
     in.startEnergy = startEnergy;
     in.precision = o.precision;
     in.aoeCoefficient = o.aoe;
     const LevelAppraisal a = AppraiseLevel(in, [](int done, int all) { Progress("waves", done, all); });
-    if (!a.problems.empty()) {
-        for (const auto& p : a.problems) std::fprintf(stderr, "tdbalance: %s: %s\n", o.level.c_str(), p.c_str());
-        return Fail(o.level + ": cannot appraise");
-    }
+    if (!a.problems.empty()) return PrintProblems(o.level, a);
     std::vector<std::vector<std::string>> rows;
     for (const auto& w : a.waves)
         rows.push_back({std::to_string(w.wave), Num(w.result.difficulty), BattleEmulation::StatusName(w.result.status),
                         std::to_string(w.result.passes), std::to_string(w.upgradeEnergy)});
     PrintRows(o.format, {"wave", "difficulty", "status", "passes", "upgrade_energy"}, rows,
               {true, true, false, true, true});
+    return 0;
+}
+
+// Whether the emulation says the layout kills the wave with the units' health times `factor`: the
+// difficulty is about 1 / the largest factor the layout can kill.
+bool PredictsHold(const BattleEmulation::EmulationResult& r, float factor) {
+    using S = BattleEmulation::SearchStatus;
+    if (r.status == S::KilledAtEveryFactor || r.status == S::NoUnits) return true;
+    if (r.status == S::NeverBelowOnePercent) return false;
+    return r.difficulty * factor < 1;
+}
+
+// Each campaign level's appraisal per wave beside a real headless battle with the same layout.
+// The appraisal is made in the battle itself once it has started: its waves, start energy and
+// the cards the player has (a layout of towers the battle cannot build would compare nothing).
+int Compare(const Options& o, std::vector<std::string> levels) {
+    std::vector<std::pair<std::string, int>> missions; // level scene, mission number
+    {
+        Game g(o.content);
+        DataAssetDatabase* db = DataAssetDatabase::Link();
+        if (!db) return Fail("the data-asset registry could not be loaded");
+        for (int m = 1; m <= db->MissionCount(); ++m)
+            if (Mission* mission = DataAssetDatabase::GetMissionbyLevelS(m)) missions.push_back({mission->LevelName, m});
+        if (levels.empty())
+            for (const auto& [name, number] : missions) levels.push_back(name);
+        for (const std::string& name : levels) {
+            if (std::none_of(missions.begin(), missions.end(), [&](const auto& p) { return p.first == name; }))
+                return Fail(name + ": not a campaign mission's level");
+            LevelAppraisalInput check;
+            if (int rc = RecordedInput(g.content, name, check)) return rc;
+        }
+    }
+
+    char dataDir[] = "/tmp/tdbalance-compare-XXXXXX";
+    if (!mkdtemp(dataDir)) return Fail("cannot make a scratch folder for the battles' stored settings");
+    autoplay::AutoplayOptions ao;
+    ao.dataDir = dataDir;
+    ao.contentDir = o.content;
+    ao.seed = 1;
+    std::string error;
+    auto session = autoplay::AutoplaySession::Open(ao, stdout, error);
+    if (!session) {
+        fs::remove_all(dataDir);
+        return Fail("cannot start the game: " + error);
+    }
+    engine::Engine& eng = session->engine();
+    std::vector<std::vector<std::string>> rows;
+    int disagreements = 0, failures = 0, done = 0;
+    for (const std::string& name : levels) {
+        Progress("levels", done++, static_cast<int>(levels.size()));
+        const int mission = std::find_if(missions.begin(), missions.end(), [&](const auto& p) { return p.first == name; })->second;
+        const std::string why = session->StartBattle(mission, o.hard ? MissionType::HARD : MissionType::NORMAL);
+        if (!why.empty()) {
+            std::fprintf(stderr, "tdbalance: %s: %s\n", name.c_str(), why.c_str());
+            ++failures;
+            continue;
+        }
+        for (int i = 0; i < 30; ++i) eng.Step(1.0f / 60.0f); // the level's start hands out the cards
+        LevelAppraisalInput in;
+        std::string problem;
+        in.bases = Bases(problem);
+        auto drivers = engine::FindObjectsOfType<SpawnManager>();
+        engine::GameObject* builderObject = engine::GameObject::Find("Builder");
+        auto* builder = builderObject ? builderObject->GetComponent<TowerCreator>() : nullptr;
+        if (!problem.empty() || drivers.empty() || !builder || RecordedInput(eng.System<engine::Content>(), name, in)) {
+            std::fprintf(stderr, "tdbalance: %s: %s\n", name.c_str(),
+                         !problem.empty() ? problem.c_str() : "the battle has no wave driver or no builder");
+            ++failures;
+            session->LeaveBattle();
+            continue;
+        }
+        for (const auto& p : builder->prototypeList)
+            if (p && p->MyBasis && std::find(in.towerNames.begin(), in.towerNames.end(), p->MyBasis->Name) == in.towerNames.end())
+                in.towerNames.push_back(p->MyBasis->Name);
+        in.waves = drivers.front()->WaveList;
+        in.startEnergy = o.energy >= 0 ? o.energy : DataHolder::Link ? DataHolder::Link->StartEnergy : 90;
+        in.precision = o.precision;
+        in.aoeCoefficient = o.aoe;
+        const LevelAppraisal a = AppraiseLevel(in);
+        if (!a.problems.empty()) {
+            PrintProblems(name, a);
+            ++failures;
+            continue;
+        }
+        std::vector<DropArea*> spots = engine::FindObjectsOfType<DropArea>();
+        std::vector<tdbalance::LayoutTower> layout;
+        for (size_t t = 0; t < a.layout.size(); ++t) {
+            const auto& placed = a.layout[t];
+            if (placed.Position < 0 || placed.Position >= static_cast<int>(spots.size())) continue;
+            tdbalance::LayoutTower lt;
+            lt.spot = spots[static_cast<size_t>(placed.Position)]->transform()->position();
+            lt.basis = placed.towerLevelingStats.name;
+            for (const auto& w : a.waves) lt.energyPerWave.push_back(t < w.towerEnergy.size() ? w.towerEnergy[t] : 0);
+            layout.push_back(lt);
+        }
+        // The units' health factor as the wave driver takes it: the hard mode's is the mission's.
+        const Mission* asset = DataAssetDatabase::GetMissionbyLevelS(mission);
+        const float factor = o.hard && asset ? asset->DifficultyFactor : 1;
+        const int waves = static_cast<int>(a.waves.size());
+        const tdbalance::LayoutBattleResult real = tdbalance::PlayLayout(eng, layout, waves, o.limit);
+        for (const auto& p : real.problems) std::fprintf(stderr, "tdbalance: %s: %s\n", name.c_str(), p.c_str());
+        if (!real.finished) {
+            std::fprintf(stderr, "tdbalance: %s: the battle did not end within %g s\n", name.c_str(), o.limit);
+            ++failures;
+        }
+        for (const auto& w : a.waves) {
+            const tdbalance::WaveOutcome& out = real.waves[static_cast<size_t>(w.wave - 1)];
+            const bool hold = PredictsHold(w.result, factor);
+            const bool agree = hold == (out.taken == 0);
+            if (!agree) ++disagreements;
+            rows.push_back({name, std::to_string(w.wave), Num(factor), Num(w.result.difficulty),
+                            BattleEmulation::StatusName(w.result.status), hold ? "holds" : "leaks",
+                            std::to_string(out.taken), std::to_string(out.lost), agree ? "yes" : "no"});
+        }
+        std::fprintf(stderr, "tdbalance: %s: %s after %.0f s, %d of %d souls kept, %d stars; %d towers built, %d levels up\n",
+                     name.c_str(), real.finished ? "ended" : "unfinished", real.seconds, real.soulsKept, real.maxSouls,
+                     real.stars, real.built, real.levelUps);
+        if (real.finished) session->LeaveBattle();
+    }
+    Progress("levels", done, static_cast<int>(levels.size()));
+    session.reset();
+    fs::remove_all(dataDir);
+    PrintRows(o.format,
+              {"level", "wave", "health_factor", "difficulty", "status", "emulated", "souls_taken", "souls_lost", "agree"},
+              rows, {false, true, true, true, false, false, true, true, false});
+    std::fprintf(stderr, "tdbalance: %d of %zu waves disagree\n", disagreements, rows.size());
+    return failures ? 1 : 0;
+}
+
+// The readings of a test scene's recorders and probes after a headless run.
+int Probe(const Options& o) {
+    Game g(o.content);
+    auto loaded = g.eng.System<engine::SceneManager>().LoadSceneNow(o.level);
+    if (!loaded.ok()) return Fail("cannot load the scene " + o.level + ": " + loaded.message());
+    const float dt = 0.02f;
+    const int steps = static_cast<int>(o.seconds / dt + 0.5f);
+    for (int i = 1; i <= steps; ++i) {
+        g.eng.Step(dt);
+        if (i % 50 == 0 || i == steps) Progress("running", i, steps);
+    }
+    std::vector<std::vector<std::string>> rows;
+    auto row = [&](const engine::Component* c, const char* probe, const std::string& reading) {
+        rows.push_back({c->gameObject()->name, probe, reading});
+    };
+    for (auto* c : engine::FindObjectsOfType<DistanceCalculator>()) row(c, "DistanceCalculator", "distance=" + Num(c->Distance));
+    for (auto* c : engine::FindObjectsOfType<TestTower>()) {
+        std::string r;
+        for (const auto& [name, list] : c->times) r += (r.empty() ? "" : " ") + name + "=" + std::to_string(list.size());
+        row(c, "TestTower", r.empty() ? "no crossings" : r);
+    }
+    for (auto* c : engine::FindObjectsOfType<UnitForTesting>())
+        row(c, "UnitForTesting", "samples=" + std::to_string(UnitForTesting::MapedPositions.size()));
+    for (auto* c : engine::FindObjectsOfType<TestNavigationCharacter>()) {
+        const engine::Vector3 p = c->transform()->position();
+        row(c, "TestNavigationCharacter", "turns=" + std::to_string(c->turns) + " at=" + Num(p.x) + ";" + Num(p.z));
+    }
+    for (auto* c : engine::FindObjectsOfType<PlayerLookTestScript>()) {
+        const engine::Vector3 p = c->transform()->position();
+        row(c, "PlayerLookTestScript", "at=" + Num(p.x) + ";" + Num(p.z));
+    }
+    for (auto* c : engine::FindObjectsOfType<TDTestPresenter>()) row(c, "TDTestPresenter", "hp=" + std::to_string(c->hp));
+    for (auto* c : engine::FindObjectsOfType<TackeDamageVisualScript>())
+        row(c, "TackeDamageVisualScript", "hits=" + std::to_string(c->hits));
+    for (auto* c : engine::FindObjectsOfType<WaveWinner>()) row(c, "WaveWinner", "wave=" + std::to_string(c->wave));
+    for (auto* c : engine::FindObjectsOfType<StatsExtractor>())
+        row(c, "StatsExtractor", std::string("object=") + (c->MyObject ? c->MyObject->name : "none"));
+    if (rows.empty()) return Fail(o.level + ": the scene has no recorders or probes");
+    PrintRows(o.format, {"object", "probe", "reading"}, rows, {false, false, false});
     return 0;
 }
 
@@ -378,10 +537,12 @@ int main(int argc, char** argv) {
     Options o;
     o.command = args[0];
     size_t i = 1;
-    if (o.command == "record" || o.command == "appraise") {
+    if (o.command == "record" || o.command == "appraise" || o.command == "probe") {
         if (args.size() < 2 || args[1].rfind("--", 0) == 0) return Usage(o.command + " needs a LEVEL");
         o.level = args[1];
         i = 2;
+    } else if (o.command == "compare") {
+        while (i < args.size() && args[i].rfind("--", 0) != 0) o.levels.push_back(args[i++]);
     } else if (o.command != "stats") {
         return Usage("unknown command \"" + o.command + "\"");
     }
@@ -389,6 +550,10 @@ int main(int argc, char** argv) {
         const std::string& a = args[i];
         if (a == "--log") {
             o.log = true;
+            continue;
+        }
+        if (a == "--hard" && o.command == "compare") {
+            o.hard = true;
             continue;
         }
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
@@ -402,10 +567,12 @@ int main(int argc, char** argv) {
             float e = 0;
             if (!ParseFloat(v, e) || e < 0) return Usage("--energy needs a number of at least 0");
             o.energy = static_cast<int>(e);
-        } else if (a == "--precision" || a == "--speed" || a == "--aoe") {
+        } else if (a == "--precision" || a == "--speed" || a == "--aoe" || a == "--seconds" ||
+                   a == "--limit") {
             float f = 0;
             if (!ParseFloat(v, f) || (a != "--aoe" && !(f > 0)) || f < 0) return Usage(a + " needs a positive number");
-            (a == "--precision" ? o.precision : a == "--speed" ? o.speed : o.aoe) = f;
+            (a == "--precision" ? o.precision : a == "--speed" ? o.speed : a == "--seconds" ? o.seconds
+             : a == "--limit" ? o.limit : o.aoe) = f;
         } else {
             return Usage("unknown flag " + a);
         }
@@ -419,5 +586,7 @@ int main(int argc, char** argv) {
     game::RegisterGameTypes();
     if (o.command == "stats") return Stats(o);
     if (o.command == "record") return Record(o);
+    if (o.command == "probe") return Probe(o);
+    if (o.command == "compare") return Compare(o, o.levels);
     return Appraise(o);
 }

@@ -79,6 +79,20 @@ TEST(GoldenAppraisal, SmallLevelDifficultiesArePinned) {
     EXPECT_NEAR(a.waves[1].result.difficulty, 1.400371f, 1e-4);
     EXPECT_EQ(a.waves[0].upgradeEnergy, 30);
     EXPECT_EQ(a.waves[1].upgradeEnergy, 44);
+    // The towers' energy per wave, as a real battle would be built from: the layout, then part
+    // of the first wave's energy spread over it.
+    const std::vector<float> first = {480, 360, 240};
+    ASSERT_EQ(a.waves[0].towerEnergy.size(), 3u);
+    ASSERT_EQ(a.waves[1].towerEnergy.size(), 3u);
+    float before = 0, after = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(a.waves[0].towerEnergy[i], first[i], 1e-3) << i;
+        EXPECT_GE(a.waves[1].towerEnergy[i], a.waves[0].towerEnergy[i] - 1e-3f) << i;
+        before += a.waves[0].towerEnergy[i];
+        after += a.waves[1].towerEnergy[i];
+    }
+    EXPECT_GT(after, before);
+    EXPECT_LE(after - before, 30 + 1e-2);
 }
 
 TEST(GoldenAppraisal, TwoBasesCannotBePlacedAutomatically) {
