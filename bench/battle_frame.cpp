@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BareDetour.h"
+#include "campaign_kit.h"
 #include "app/GameTypes.h"
 #include "battle/ModuleAttacker.h"
 #include "battle/Movement.h"
@@ -220,32 +221,17 @@ void BM_BattleFrame(benchmark::State& state) {
         state.SkipWithError(battle.problem().c_str());
         return;
     }
-    engine::NavMeshSystem& nav = engine::NavMesh::System();
-    bench::AreaFlags flags;
-    std::unique_ptr<engine::NavMeshData> bareMesh = bench::BuildBareMesh(nav, flags);
-    bench::BareCrowd bare(*bareMesh);
+    bench::BareReference ref(engine::NavMesh::System());
+    bench::BareCrowd& bare = ref.crowd;
     for (const auto& u : battle.units())
         if (u) bare.Add(*u->GetComponent<engine::NavMeshAgent>(), battle.core());
 
     // Wall time, and this thread's CPU time: on a shared machine a frame's wall time also holds
     // whatever other programs ran meanwhile, its CPU time does not.
-    std::vector<double> frames, crowd, frameCpu, crowdCpu;
+    bench::FrameSamples t;
+    for (auto _ : state) t.Measure(state, bare, kFrame, [&] { battle.engine().Step(kFrame); });
+    const auto& [frames, crowd, frameCpu, crowdCpu] = t;
     using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const double c0 = bench::ThreadSeconds();
-        const auto t0 = Clock::now();
-        bare.Update(kFrame);
-        const auto t1 = Clock::now();
-        const double c1 = bench::ThreadSeconds();
-        battle.engine().Step(kFrame);
-        const auto t2 = Clock::now();
-        const double c2 = bench::ThreadSeconds();
-        crowd.push_back(bench::Seconds(t1 - t0));
-        frames.push_back(bench::Seconds(t2 - t1));
-        crowdCpu.push_back(c1 - c0);
-        frameCpu.push_back(c2 - c1);
-        state.SetIterationTime(frames.back());
-    }
     Report(state, "frame", frames);
     Report(state, "crowd", crowd);
     Report(state, "frame_cpu", frameCpu);

@@ -55,10 +55,8 @@ void BM_CampaignBattleFrame(benchmark::State& state) {
         towers += warm.builds - warm.sales;
     }
     if (warm.finished) return state.SkipWithError("the battle ended before the measurement");
-    engine::NavMeshSystem& nav = engine::NavMesh::System();
-    bench::AreaFlags flags;
-    std::unique_ptr<engine::NavMeshData> bareMesh = bench::BuildBareMesh(nav, flags);
-    bench::BareCrowd bare(*bareMesh);
+    bench::BareReference ref(engine::NavMesh::System());
+    bench::BareCrowd& bare = ref.crowd;
     const engine::Vector3 core = game::Movement::CorePosition ? game::Movement::CorePosition->position() : engine::Vector3();
     int units = 0;
     session->engine().world().ForEachObject(
@@ -71,23 +69,9 @@ void BM_CampaignBattleFrame(benchmark::State& state) {
         },
         false);
 
-    std::vector<double> frames, crowd, frameCpu, crowdCpu;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const double c0 = bench::ThreadSeconds();
-        const auto t0 = Clock::now();
-        bare.Update(kFrame);
-        const auto t1 = Clock::now();
-        const double c1 = bench::ThreadSeconds();
-        session->player().Step();
-        const auto t2 = Clock::now();
-        const double c2 = bench::ThreadSeconds();
-        crowd.push_back(bench::Seconds(t1 - t0));
-        frames.push_back(bench::Seconds(t2 - t1));
-        crowdCpu.push_back(c1 - c0);
-        frameCpu.push_back(c2 - c1);
-        state.SetIterationTime(frames.back());
-    }
+    bench::FrameSamples t;
+    for (auto _ : state) t.Measure(state, bare, kFrame, [&] { session->player().Step(); });
+    const auto& [frames, crowd, frameCpu, crowdCpu] = t;
     Report(state, "frame", frames);
     Report(state, "crowd", crowd);
     Report(state, "frame_cpu", frameCpu);

@@ -10,8 +10,6 @@
 #include "core/MyAssetStaticManager.h"
 #include "core/ResourceOrigin.h"
 #include "core/StatisticsManager.h"
-#include "engine/loop/Time.h"
-#include "engine/object/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/storage/Settings.h"
 #include "engine/text/Localization.h"
@@ -280,27 +278,8 @@ void GiftByLevelView::Hide() {
     loadingFirstLevel_ = true;
     if (MissionManager* missions = MissionManager::Link.get()) missions->SetFirstMission();
     StatisticsManager::SetGAMES_PLAYED(StatisticsManager::GAMES_PLAYED() + 1);
-    StartRoutine(LoadFirstLevel(FirstSceneName));
-}
-
-engine::Routine GiftByLevelView::LoadFirstLevel(std::string sceneName) {
-    Messenger<>::Broadcast(GameEvents::ShowLoadingView, kQuiet);
-    FirebaseInit::LoadSceneStart(sceneName);
-    std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Current().LoadSceneAsync(sceneName);
-    op->allowSceneActivation = false;
-    if (engine::Time::timeScale() == 0) engine::Time::SetTimeScale(1);
-    while (op->progress() < 0.9f) {
-        if (op->isDone()) {
-            // The menu stays, with the map the queue has opened.
-            engine::Log::Error("GiftByLevelView: the first level '", sceneName, "' cannot be loaded");
-            loadingFirstLevel_ = false;
-            Messenger<>::Broadcast(GameEvents::HideLoadingView, kQuiet);
-            co_return;
-        }
-        co_await engine::Seconds{0.1};
-    }
-    co_await engine::Seconds{minTime};
-    op->allowSceneActivation = true;
+    // A first level that cannot be loaded leaves the menu with the map the queue has opened.
+    StartRoutine(MissionManager::LoadLevelWithProgress(FirstSceneName, minTime, [this] { loadingFirstLevel_ = false; }));
 }
 
 // --- replays and side plots

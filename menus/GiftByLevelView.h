@@ -113,7 +113,6 @@ private:
     void ShowGiftFrame(bool opened, const std::string& text, const engine::Ref<engine::UISprite>& picture);
     void TellPlot(const PlotItem& plot);
     void AppendEntry(const GiftsWave& entry, size_t k);
-    engine::Routine LoadFirstLevel(std::string sceneName);
     bool subscribed_ = false;
     bool loadingFirstLevel_ = false;
 };

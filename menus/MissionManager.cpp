@@ -181,10 +181,11 @@ void MissionManager::StartLevel() {
     }
     StatisticsManager::SetGAMES_PLAYED(StatisticsManager::GAMES_PLAYED() + 1);
     if (loading_.running()) StopRoutine(loading_);
-    loading_ = StartRoutine(LoadLevelWithProgress(asset->LevelName));
+    loading_ = StartRoutine(LoadLevelWithProgress(asset->LevelName, minTime));
 }
 
-engine::Routine MissionManager::LoadLevelWithProgress(std::string sceneName) {
+engine::Routine MissionManager::LoadLevelWithProgress(std::string sceneName, float minTime,
+                                                      std::function<void()> onFailure) {
     Messenger<>::Broadcast(GameEvents::ShowLoadingView, kQuiet);
     FirebaseInit::LoadSceneStart(sceneName);
     std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::Current().LoadSceneAsync(sceneName);
@@ -196,6 +197,7 @@ engine::Routine MissionManager::LoadLevelWithProgress(std::string sceneName) {
             engine::Log::Error("MissionManager: the level '", sceneName, "' cannot be loaded");
             for (const std::string& p : op->problems()) engine::Log::Error("  ", p);
             Messenger<>::Broadcast(GameEvents::HideLoadingView, kQuiet);
+            if (onFailure) onFailure();
             co_return;
         }
         co_await engine::Seconds{0.1};

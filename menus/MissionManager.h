@@ -5,6 +5,7 @@
 // The stored mission record is XML text under the mission's level name, "_"
 // and its level. Lives in the menu scene and survives every scene load; a
 // later copy removes itself.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,12 @@ public:
     // The running scene load, while the loading routine waits for it.
     bool IsLoadingLevel() const { return loading_.running(); }
 
+    // Loads `sceneName` behind the loading overlay, activating it after at least `minTime`
+    // seconds; run by the caller's own StartRoutine. A scene that cannot be loaded leaves the
+    // current one, hides the overlay and calls `onFailure` (when set).
+    static engine::Routine LoadLevelWithProgress(std::string sceneName, float minTime,
+                                                 std::function<void()> onFailure = {});
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -116,7 +123,6 @@ public:
     }
 
 private:
-    engine::Routine LoadLevelWithProgress(std::string sceneName);
     void Write(const MissionItem& item);
 
     engine::RoutineHandle loading_;

@@ -231,6 +231,17 @@ TEST_F(GiftQueue, AFreshGamesQueueEndsInTheFirstLevel) {
     EXPECT_EQ(engine.System<engine::SceneManager>().activeSceneName(), "TestLevelStart");
 }
 
+TEST_F(GiftQueue, AFirstLevelThatCannotBeLoadedGivesThePanelBackItsTaps) {
+    gifts->Init(-1, 0); // the first level is "NoSuchScene"
+    TapThrough();
+    gifts->HideClick();
+    EXPECT_TRUE(gifts->gameObject()->activeSelf()) << "no tap while it loads";
+    Step(30);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the level 'NoSuchScene' cannot be loaded"), 1);
+    gifts->HideClick();
+    EXPECT_FALSE(gifts->gameObject()->activeSelf()) << "the queue is over: the tap closes the panel";
+}
+
 TEST_F(GiftQueue, StoryReplayAndSidePlots) {
     gifts->OnShowPlotAgain(2); // the story told on reaching mission 2
     EXPECT_EQ(Current(), "plot Engineer: They broke on our line! I salvaged a fire crystal from the wreckage.");
