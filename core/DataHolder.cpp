@@ -159,21 +159,8 @@ void DataHolder::CopyIntoPersistentStore() {
         for (const auto& p : main.prototypes) main.ownRecords_.push_back(p ? p->Data() : PrototypeData());
     }
     const size_t n = std::min(prototypes.size(), main.prototypes.size());
-    for (size_t k = 0; k < n; ++k) {
-        Prototype* from = prototypes[k].get();
-        Prototype* to = main.prototypes[k].get();
-        if (!from || !to) continue;
-        to->MyBasis = from->MyBasis;
-        to->MyUpgrades = from->MyUpgrades;
-        to->MyElement = from->MyElement;
-        to->PrototypeId = from->PrototypeId;
-        for (int s = 0; s < Prototype::MAX_MODES; ++s)
-            to->SetModule(s, static_cast<size_t>(s) < from->MyModes.size() ? from->MyModes[static_cast<size_t>(s)] : nullptr);
-        to->StartDamage = from->StartDamage;
-        to->StartRange = from->StartRange;
-        to->StartAtkSpeed = from->StartAtkSpeed;
-        to->StartAoe = from->StartAoe;
-    }
+    for (size_t k = 0; k < n; ++k)
+        if (prototypes[k] && main.prototypes[k]) main.prototypes[k]->SetData(prototypes[k]->Data());
     main.lent_ = true;
 }
 
@@ -190,15 +177,15 @@ bool DataHolder::SlotExists(int index) const {
     return index >= 0 && index < static_cast<int>(prototypes.size()) && prototypes[static_cast<size_t>(index)];
 }
 
-PrototypeData DataHolder::DecodeSlot(int slot, const std::string& text) {
+void DataHolder::ApplySlot(int slot, const std::string& text) {
     PrototypeData read = engine::ReadXmlRecord<PrototypeData>(text);
     CheckStoredNumbers(read);
     SetOldPlayer(OldPlayer() || CheckIfOldPlayer(read));
     if (!SlotExists(slot)) throw std::runtime_error("there is no prototype in this slot");
-    PrototypeData record = Prototype::WithRegistryAssets(read, OldPlayer());
-    upList.clear();
-    for (const auto& u : record.MyUpgrades) upList.push_back(u.get());
-    return record;
+    Prototype& p = *prototypes[static_cast<size_t>(slot)];
+    p.SetData(read, Prototype::StoredText{OldPlayer()});
+    data = read;
+    upList = p.MyUpgrades;
 }
 
 engine::Routine DataHolder::Loader(LoadKind kind) {
@@ -215,10 +202,7 @@ engine::Routine DataHolder::Loader(LoadKind kind) {
         }
         bool applied = false;
         try {
-            // Decoded whole before anything is applied: a failing slot stays as it was.
-            PrototypeData record = DecodeSlot(i, data_strign);
-            data = record;
-            prototypes[static_cast<size_t>(i)]->SetData(record);
+            ApplySlot(i, data_strign);
             applied = true;
         } catch (const std::exception& e) {
             engine::Log::Warning("i: ", i, " ", e.what());

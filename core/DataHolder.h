@@ -107,8 +107,9 @@ private:
     enum class LoadKind { Start, RestoreAfterChallenge };
     engine::Routine Loader(LoadKind kind);
     void StartLoader(LoadKind kind);
-    // Reads slot i's text into a record with the registry's assets; raises on a bad record.
-    PrototypeData DecodeSlot(int slot, const std::string& text);
+    // Reads slot i's text and gives it to the slot's prototype; raises on a bad record, which
+    // leaves the prototype as it was.
+    void ApplySlot(int slot, const std::string& text);
     // Runs `change` now, or after the loader when it is running.
     void WhenLoaded(std::function<void()> change);
     void FinishLoading();

@@ -7,7 +7,6 @@
 #include "core/GameEvents.h"
 #include "core/Messenger.h"
 #include "core/ModuleSlotKey.h"
-#include "core/PrototypeData.h"
 #include "core/StoredRecordBackup.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -98,10 +97,9 @@ void InventoryHolder::Subscribe(bool add) {
     subscribed_ = add;
 }
 
-Element* InventoryHolder::Own(std::shared_ptr<Element> element) {
-    if (!element) return nullptr;
+Element* InventoryHolder::Own(const engine::Embedded<Element>& element) {
     // Kept for the run: other parts may still hold the pointer after the list changes.
-    ownedElements_.push_back(element);
+    if (element.Owned()) ownedElements_.push_back(element.Owned());
     return element.get();
 }
 
@@ -163,7 +161,8 @@ void InventoryHolder::Save() {
         if (!e) continue;
         auto owned = std::find_if(ownedElements_.begin(), ownedElements_.end(),
                                   [e](const std::shared_ptr<Element>& p) { return p.get() == e; });
-        inventory.inventoryElements.push_back(owned != ownedElements_.end() ? *owned : ShareAsset(e));
+        inventory.inventoryElements.push_back(owned != ownedElements_.end() ? engine::Embedded<Element>(*owned)
+                                                                            : engine::Embedded<Element>::Refer(e));
     }
     // Writing first: a record that cannot be written leaves the stored one untouched.
     const std::string text = engine::WriteXmlRecord(inventory);

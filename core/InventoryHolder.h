@@ -13,6 +13,7 @@
 #include "engine/loop/Routine.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/storage/Embedded.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ public:
 
 private:
     void Subscribe(bool add);
-    Element* Own(std::shared_ptr<Element> element);
+    Element* Own(const engine::Embedded<Element>& element);
 
     bool subscribed_ = false;
     std::vector<std::string> keptModules_;

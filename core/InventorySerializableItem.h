@@ -1,10 +1,10 @@
 #pragma once
 // The stored form of the player's inventory, written and read as an XML record.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Element.h"
+#include "engine/storage/Embedded.h"
 
 namespace game {
 
@@ -13,8 +13,8 @@ struct InventorySerializableItem {
     int gold = 0;
     int crystals = 0;
     int Level = 0; // never written
-    // Embedded whole; read back as free-standing copies carrying the stored values.
-    std::vector<std::shared_ptr<Element>> inventoryElements;
+    // Embedded whole: the registry's when saved, owned copies carrying the stored values when read.
+    std::vector<engine::Embedded<Element>> inventoryElements;
     std::vector<std::string> moduleOpenNames; // shop unlocks in unlocking order
 
     template <class V> void Fields(V& v) {

@@ -4,7 +4,7 @@
 
 namespace game {
 
-PrototypeData::PrototypeData(std::string id, std::shared_ptr<Basis> b)
+PrototypeData::PrototypeData(std::string id, engine::Embedded<Basis> b)
     : MyBasis(std::move(b)),
       MyElement(ShareAsset(DataAssetDatabase::GetElementS(ElementType::None))),
       PrototypeId(std::move(id)),

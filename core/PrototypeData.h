@@ -1,9 +1,8 @@
 #pragma once
 // The stored form of one tower prototype, written and read as an XML record.
-// The embedded assets are the registry's own when the record comes from a live
-// prototype, and free-standing copies carrying the stored values when it was
-// read from text (the prototype store then swaps them for the registry's).
-#include <memory>
+// Its embedded assets are referred to when the record comes from a live
+// prototype, and owned copies carrying the stored values when it was read from
+// text; the prototype's SetData swaps those for the registry's.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,20 +10,19 @@
 #include "core/Basis.h"
 #include "core/Element.h"
 #include "core/Upgrade.h"
+#include "engine/storage/Embedded.h"
 
 namespace game {
 
-// A registry or content asset as a record field. Not owning: such assets live as long as their engine.
-template <class T> std::shared_ptr<T> ShareAsset(T* asset) {
-    return asset ? std::shared_ptr<T>(asset, [](T*) {}) : nullptr;
-}
+// A registry or content asset as a record field: referred to, as it lives as long as its engine.
+template <class T> engine::Embedded<T> ShareAsset(T* asset) { return engine::Embedded<T>::Refer(asset); }
 
 struct PrototypeData {
     static constexpr int SLOT_COUNT = 5;
 
-    std::shared_ptr<Basis> MyBasis;
-    std::vector<std::shared_ptr<Upgrade>> MyUpgrades; // in buying order
-    std::shared_ptr<Element> MyElement;
+    engine::Embedded<Basis> MyBasis;
+    std::vector<engine::Embedded<Upgrade>> MyUpgrades; // in buying order
+    engine::Embedded<Element> MyElement;
     std::optional<std::string> PrototypeId;
     // Per slot: the module's class name, "_" and its level; "" for an empty slot.
     std::vector<std::optional<std::string>> MyModes;
@@ -36,7 +34,7 @@ struct PrototypeData {
     // An empty upgrade list and five absent slots.
     PrototypeData() : MyModes(SLOT_COUNT) {}
     // A fresh prototype: five empty slots and the registry's None element.
-    PrototypeData(std::string id, std::shared_ptr<Basis> b);
+    PrototypeData(std::string id, engine::Embedded<Basis> b);
 
     template <class V> void Fields(V& v) { VisitFields(*this, v); }
 

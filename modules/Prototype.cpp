@@ -25,11 +25,11 @@ float LevelFactor(const Basis& basis, const std::vector<float>& factors, const c
 
 Prototype::Prototype() : MyModes(MAX_MODES, nullptr) {}
 
-template <class T> std::shared_ptr<T> Prototype::Share(T* asset) const {
+template <class T> engine::Embedded<T> Prototype::Share(T* asset) const {
     if (!asset) return nullptr;
     for (const auto& held : heldAssets_)
         if (held.get() == asset) return std::static_pointer_cast<T>(held);
-    return ShareAsset(asset);
+    return engine::Embedded<T>::Refer(asset);
 }
 
 const PrototypeData& Prototype::Data() {
@@ -56,18 +56,48 @@ const PrototypeData& Prototype::Data() {
     return data;
 }
 
-void Prototype::SetData(const PrototypeData& record) {
+void Prototype::SetData(const PrototypeData& record) { Apply(record, nullptr); }
+
+void Prototype::SetData(const PrototypeData& record, StoredText stored) { Apply(record, &stored); }
+
+void Prototype::Apply(const PrototypeData& record, const StoredText* stored) {
+    // Everything is looked up before anything changes: a record that fails leaves this as it was.
     std::vector<std::shared_ptr<engine::Asset>> held;
-    auto take = [&held](const auto& p) {
-        if (p) held.push_back(p);
-        return p.get();
+    auto take = [&held](const auto& field) {
+        if (field.Owned()) held.push_back(field.Owned());
+        return field.get();
     };
-    MyBasis = take(record.MyBasis);
+
+    Basis* basis = nullptr;
+    Element* element = nullptr;
     std::vector<Upgrade*> upgrades;
-    for (const auto& u : record.MyUpgrades) upgrades.push_back(take(u));
-    MyUpgrades = std::move(upgrades);
-    MyElement = take(record.MyElement);
+    if (!stored) {
+        basis = take(record.MyBasis);
+        for (const auto& u : record.MyUpgrades) upgrades.push_back(take(u));
+        element = take(record.MyElement);
+    } else {
+        if (!record.MyElement) throw std::runtime_error("the record has no element");
+        element = DataAssetDatabase::GetElementS(record.MyElement->EType);
+        if (!element)
+            throw std::runtime_error("the data-asset registry has no element " +
+                                     std::string(engine::ToName(record.MyElement->EType)));
+        if (record.MyBasis) {
+            basis = DataAssetDatabase::GetBasisByNameS(record.MyBasis->name);
+            if (!basis) basis = take(record.MyBasis);
+        }
+        for (const auto& u : record.MyUpgrades) {
+            if (!u) continue;
+            std::string name = u->name;
+            if (stored->oldPlayer && name == "Damage") name = "HighDamage";
+            else if (stored->oldPlayer && name == "AtkSpeed") name = "HighAtkSpeed";
+            if (Upgrade* found = DataAssetDatabase::GetUpgradeByNameS(name)) upgrades.push_back(found);
+        }
+    }
     PrototypeId = record.PrototypeId.value_or("");
+    MyBasis = basis;
+    MyUpgrades = std::move(upgrades);
+    MyElement = element;
+    heldAssets_ = std::move(held);
 
     MyModes.assign(MAX_MODES, nullptr);
     keptSlots_ = {};
@@ -92,34 +122,11 @@ void Prototype::SetData(const PrototypeData& record) {
                                  problem, "; the slot stays empty and keeps the stored text");
         }
     }
-    heldAssets_ = std::move(held);
 
     StartDamage = record.StartDamage;
     StartRange = record.StartRange;
     StartAtkSpeed = record.StartAtkSpeed;
     StartAoe = record.StartAoe;
-}
-
-PrototypeData Prototype::WithRegistryAssets(const PrototypeData& read, bool oldPlayer) {
-    if (!read.MyElement) throw std::runtime_error("the record has no element");
-    PrototypeData record = read;
-    if (read.MyBasis)
-        if (Basis* b = DataAssetDatabase::GetBasisByNameS(read.MyBasis->name)) record.MyBasis = ShareAsset(b);
-    Element* element = DataAssetDatabase::GetElementS(read.MyElement->EType);
-    if (!element)
-        throw std::runtime_error("the data-asset registry has no element " +
-                                 std::string(engine::ToName(read.MyElement->EType)));
-    record.MyElement = ShareAsset(element);
-    record.MyUpgrades.clear();
-    for (const auto& u : read.MyUpgrades) {
-        if (!u) continue;
-        Upgrade* found = nullptr;
-        if (oldPlayer && u->name == "Damage") found = DataAssetDatabase::GetUpgradeByNameS("HighDamage");
-        else if (oldPlayer && u->name == "AtkSpeed") found = DataAssetDatabase::GetUpgradeByNameS("HighAtkSpeed");
-        else found = DataAssetDatabase::GetUpgradeByNameS(u->name);
-        if (found) record.MyUpgrades.push_back(ShareAsset(found));
-    }
-    return record;
 }
 
 void Prototype::SetModule(int slot, ModulePrototype* module) {

@@ -37,14 +37,26 @@ public:
     float StartAtkSpeed = 0;
     float StartAoe = 0;
 
+    // How SetData takes a record read from the player's stored text.
+    struct StoredText {
+        bool oldPlayer = false; // "Damage" and "AtkSpeed" stand for their successors
+    };
+
     // The stored record of this prototype: the base, upgrades and element, the start values and
     // one slot string per slot ("DamageUp_3", "" for an empty slot). A slot whose stored string
     // could not be read back keeps that string.
     const PrototypeData& Data();
-    // Takes the record's base, upgrades, element, id and start values, and the registry's module
-    // for each slot string. A slot string that is damaged or names no module leaves the slot
-    // empty, with a warning, and is kept to be written back unchanged by the next Data().
+    // Takes the record's base, upgrades, element, id and start values as they are (owned copies
+    // are kept alive here), and the registry's module for each slot string. A slot string that
+    // is damaged or names no module leaves the slot empty, with a warning, and is kept to be
+    // written back unchanged by the next Data().
     void SetData(const PrototypeData& record);
+    // The same for a record read from stored text, with the registry's assets in place of the
+    // reader's copies: the basis and upgrades by name, as the registry answers them (an old
+    // player's "Damage" and "AtkSpeed" as their successors), the element by kind. Raises, naming
+    // the fault and changing nothing, on a record without an element or with one the registry
+    // lacks.
+    void SetData(const PrototypeData& record, StoredText stored);
 
     // Puts a module into a slot (none empties it); the slot's kept stored string is dropped.
     void SetModule(int slot, ModulePrototype* module);
@@ -61,17 +73,13 @@ public:
 
     template <class V> void Fields(V& v) { PrototypeData::VisitFields(*this, v); }
 
-    // A record read from text with the registry's assets in place of the reader's copies: the
-    // basis and upgrades by name, as the registry answers them (an old player's "Damage" and
-    // "AtkSpeed" as their successors), the element by kind. Fails, naming the fault, on a record
-    // without an element or with one the registry lacks. The slots stay text for SetData.
-    static PrototypeData WithRegistryAssets(const PrototypeData& read, bool oldPlayer);
-
 private:
-    template <class T> std::shared_ptr<T> Share(T* asset) const;
+    // The one place a record's assets and modules are looked up; `stored` as in SetData.
+    void Apply(const PrototypeData& record, const StoredText* stored);
+    template <class T> engine::Embedded<T> Share(T* asset) const;
 
     std::array<std::optional<std::string>, MAX_MODES> keptSlots_;
-    // Free-standing assets of a record given to SetData, kept alive while this prototype uses them.
+    // Owned copies of a record given to SetData, kept alive while this prototype uses them.
     std::vector<std::shared_ptr<engine::Asset>> heldAssets_;
 };
 

@@ -16,6 +16,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/storage/Embedded.h"
+
 namespace engine {
 
 namespace record {
@@ -38,10 +40,13 @@ template <class T> struct IsUniquePtr : std::false_type {};
 template <class T, class D> struct IsUniquePtr<std::unique_ptr<T, D>> : std::true_type {};
 template <class T> struct IsSharedPtr : std::false_type {};
 template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsEmbedded : std::false_type {};
+template <class T> struct IsEmbedded<Embedded<T>> : std::true_type {};
 
 // A field that may hold nothing; nothing is written for it.
 template <class T>
-constexpr bool IsNullable = IsOptional<T>::value || IsUniquePtr<T>::value || IsSharedPtr<T>::value;
+constexpr bool IsNullable =
+    IsOptional<T>::value || IsUniquePtr<T>::value || IsSharedPtr<T>::value || IsEmbedded<T>::value;
 
 template <class T>
 constexpr bool IsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
@@ -60,6 +65,7 @@ template <class T> struct NullableTarget { using type = T; };
 template <class T> struct NullableTarget<std::optional<T>> { using type = T; };
 template <class T, class D> struct NullableTarget<std::unique_ptr<T, D>> { using type = T; };
 template <class T> struct NullableTarget<std::shared_ptr<T>> { using type = T; };
+template <class T> struct NullableTarget<Embedded<T>> { using type = T; };
 
 // The name of a list entry of type T: the schema name of a simple type, else the class name.
 template <class T> std::string EntryName() {
@@ -81,7 +87,7 @@ template <class T> std::string EntryName() {
 // Makes an object for a nullable field to read into.
 template <class P> void Emplace(P& p) {
     using T = typename NullableTarget<P>::type;
-    if constexpr (IsOptional<P>::value) p.emplace();
+    if constexpr (IsOptional<P>::value || IsEmbedded<P>::value) p.emplace();
     else if constexpr (IsUniquePtr<P>::value) p = std::make_unique<T>();
     else p = std::make_shared<T>();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/Embedded.h"
 #include "engine/storage/XmlRecord.h"
 
 namespace {
@@ -303,6 +304,61 @@ TEST(XmlRecord, TextsThatAreNotAValidRecordRaiseRecordError) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.text << "\n  gave: " << e.what();
         }
     }
+}
+
+// The sample's badges as embedded values: some live elsewhere, some are the record's own.
+struct EmbeddedLoadout {
+    engine::Embedded<Badge> MainBadge;
+    std::vector<engine::Embedded<Badge>> Extras;
+
+    template <class V> void Fields(V& v) {
+        v("MainBadge", MainBadge);
+        v("Extras", Extras);
+    }
+};
+
+// The same record holding its badges by shared pointer.
+struct SharedLoadout {
+    static constexpr const char* kRecordName = "EmbeddedLoadout";
+    std::shared_ptr<Badge> MainBadge;
+    std::vector<std::shared_ptr<Badge>> Extras;
+
+    template <class V> void Fields(V& v) {
+        v("MainBadge", MainBadge);
+        v("Extras", Extras);
+    }
+};
+
+TEST(XmlRecord, EmbeddedValuesAreWrittenWhereverTheyLiveAndReadIntoValuesOfTheirOwn) {
+    const Loadout sample = Sample();
+    Badge elsewhere = *sample.MainBadge;
+    EmbeddedLoadout l;
+    l.MainBadge = engine::Embedded<Badge>::Refer(&elsewhere);
+    l.Extras = {std::make_shared<Badge>(*sample.Extras[0]), nullptr};
+    EXPECT_EQ(l.MainBadge.get(), &elsewhere);
+    EXPECT_EQ(l.MainBadge.Owned(), nullptr) << "a referred value is not owned";
+
+    SharedLoadout same{sample.MainBadge, {sample.Extras[0], nullptr}};
+    const std::string text = engine::WriteXmlRecord(l);
+    EXPECT_EQ(text, engine::WriteXmlRecord(same)) << "written as the badges themselves";
+
+    // Read over a record that refers elsewhere: the referred value is never written into.
+    elsewhere.costs = {1};
+    engine::ReadXmlRecord(text, l);
+    EXPECT_EQ(elsewhere.costs, std::vector<int>{1});
+    ASSERT_TRUE(l.MainBadge);
+    EXPECT_NE(l.MainBadge.get(), &elsewhere);
+    EXPECT_EQ(l.MainBadge.Owned().get(), l.MainBadge.get());
+    EXPECT_EQ(l.MainBadge->costs, sample.MainBadge->costs);
+    ASSERT_EQ(l.Extras.size(), 2u);
+    EXPECT_EQ(l.Extras[0]->name, "Jade");
+    EXPECT_EQ(l.Extras[1], nullptr);
+
+    // Copies share what the reader made: it lives as long as any of them.
+    EmbeddedLoadout copy = l;
+    l = EmbeddedLoadout();
+    EXPECT_EQ(copy.MainBadge->name, "Ruby");
+    EXPECT_EQ(engine::WriteXmlRecord(copy), text);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/Element.h"
 #include "core/PrototypeData.h"
 #include "core/Upgrade.h"
+#include "engine/object/World.h"
 #include "engine/storage/XmlRecord.h"
 #include "modules/AOEDamageOnKill.h"
 #include "modules/AOEUp.h"
@@ -288,6 +291,82 @@ TEST_F(PrototypeRecord, XmlRoundTrip) {
          at = empty.find("<string xsi:nil=\"true\" />", at + 1))
         ++nils;
     EXPECT_EQ(nils, 5u);
+}
+
+TEST_F(PrototypeRecord, APrototypeGivenAnothersRecordSharesItsOwnedCopies) {
+    Prototype* reader = Make("reader")->AddComponent<Prototype>();
+    reader->SetData(engine::ReadXmlRecord<PrototypeData>(engine::WriteXmlRecord(proto->Data())));
+    const std::string xml = engine::WriteXmlRecord(reader->Data());
+    ASSERT_TRUE(reader->Data().MyBasis.Owned()) << "a copy the reader made";
+
+    // The way a lent tower is copied: the copies outlive the prototype they came from.
+    Prototype* copy = Make("copy")->AddComponent<Prototype>();
+    copy->SetData(reader->Data());
+    engine::DestroyImmediate(reader->gameObject());
+    EXPECT_EQ(copy->Data().MyElement.Owned().get(), copy->MyElement);
+    EXPECT_EQ(engine::WriteXmlRecord(copy->Data()), xml);
+}
+
+TEST_F(PrototypeRecord, AStoredRecordTakesTheRegistrysAssets) {
+    basis.name = "Laser"; // the stored values stay the fixture's; the registry's Laser stands in
+    proto->MyModes = {du1, nullptr, nullptr, nullptr, nullptr};
+    const std::string xml = engine::WriteXmlRecord(proto->Data());
+    for (bool oldPlayer : {false, true}) {
+        SCOPED_TRACE(oldPlayer ? "an old player" : "a new player");
+        Prototype* p = Make("stored")->AddComponent<Prototype>();
+        p->SetData(engine::ReadXmlRecord<PrototypeData>(xml), Prototype::StoredText{oldPlayer});
+        EXPECT_EQ(p->MyBasis, db->GetBasisByName("Laser"));
+        EXPECT_EQ(p->MyElement, db->GetElement(ElementType::Fire));
+        const std::vector<Upgrade*> upgrades =
+            oldPlayer ? std::vector<Upgrade*>{db->FindUpgradeByName("HighDamage"), db->FindUpgradeByName("HighAtkSpeed")}
+                      : std::vector<Upgrade*>{db->FindUpgradeByName("Damage"), db->FindUpgradeByName("AtkSpeed")};
+        ASSERT_NE(upgrades[0], nullptr);
+        EXPECT_EQ(p->MyUpgrades, upgrades);
+        EXPECT_EQ(p->MyModes, (ModuleSet{du1, nullptr, nullptr, nullptr, nullptr}));
+        EXPECT_EQ(p->PrototypeId, "prototype_0");
+        // Registry pointers only: nothing the reader made is kept.
+        const PrototypeData& record = p->Data();
+        EXPECT_FALSE(record.MyBasis.Owned() || record.MyElement.Owned() || record.MyUpgrades[0].Owned());
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(PrototypeRecord, AStoredRecordTheRegistryCannotServeChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(PrototypeData&)> damage;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no element", [](PrototypeData& r) { r.MyElement = nullptr; }, "the record has no element"},
+        {"an element the registry lacks",
+         [this](PrototypeData&) { db->MyElements[static_cast<size_t>(ElementType::Fire)] = nullptr; },
+         "the data-asset registry has no element Fire"},
+    };
+    const std::string xml = engine::WriteXmlRecord(proto->Data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prototype* p = Make("before")->AddComponent<Prototype>();
+        p->SetData(proto->Data());
+        PrototypeData other = engine::ReadXmlRecord<PrototypeData>(xml);
+        other.PrototypeId = "other";
+        other.MyUpgrades.clear();
+        other.MyModes = {"RangeUp_1", "", "", "", ""};
+        other.StartDamage = 99;
+        c.damage(other);
+        try {
+            p->SetData(other, Prototype::StoredText{});
+            ADD_FAILURE() << "applied";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+        EXPECT_EQ(p->MyBasis, &basis);
+        EXPECT_EQ(p->MyElement, &fire);
+        EXPECT_EQ(p->MyUpgrades, (std::vector<Upgrade*>{&damage, &speed}));
+        EXPECT_EQ(p->PrototypeId, "prototype_0");
+        EXPECT_EQ(p->MyModes, proto->MyModes);
+        EXPECT_FLOAT_EQ(p->StartDamage, proto->StartDamage);
+    }
 }
 
 // --- the sample content -----------------------------------------------------------------------
