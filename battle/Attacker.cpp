@@ -225,9 +225,14 @@ bool Attacker::IsInRange(ITarget* t) const { return Contains(attackable_, t); }
 
 std::vector<ITarget*> Attacker::TargetsInRange() const {
     std::vector<ITarget*> out;
+    CopyTargetsInRange(out);
+    return out;
+}
+
+void Attacker::CopyTargetsInRange(std::vector<ITarget*>& out) const {
+    out.clear();
     for (const engine::Ref<ITarget>& r : attackable_)
         if (ITarget* t = r.get()) out.push_back(t);
-    return out;
 }
 
 float Attacker::SqrRangeToTarget(ITarget* t) const {

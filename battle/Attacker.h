@@ -41,6 +41,7 @@ public:
     bool CanPossiblyAttack(ITarget* target) const override;
     bool IsInRange(ITarget* target) const override;
     std::vector<ITarget*> TargetsInRange() const override;
+    void CopyTargetsInRange(std::vector<ITarget*>& out) const override;
 
     // --- IAttacker
     engine::GameObject* myGameobject() const override { return gameObject(); }

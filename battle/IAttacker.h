@@ -54,6 +54,8 @@ public:
     virtual bool IsInRange(ITarget* target) const = 0;
     // The attackable targets in range, in order of arrival; empty when there are none.
     virtual std::vector<ITarget*> TargetsInRange() const = 0;
+    // The same into a caller's buffer, so a target pick repeated many times a frame allocates nothing.
+    virtual void CopyTargetsInRange(std::vector<ITarget*>& out) const { out = TargetsInRange(); }
 };
 
 class IAttacker : public IAttackerInfo {

@@ -17,6 +17,7 @@ class Transform;
 namespace game {
 
 class IUnitVisual;
+class UnitTarget;
 
 class ITarget {
 public:
@@ -25,6 +26,9 @@ public:
     using EvadedHandler = engine::Delegate<void()>;
 
     virtual ~ITarget() = default;
+
+    // The unit side of a target, for hot paths where a dynamic_cast per target and pick costs too much.
+    virtual UnitTarget* AsUnitTarget() { return nullptr; }
 
     virtual void AddTakeDamageEvent(TakeDamageHandler h) = 0;
     virtual void RemoveTakeDamageEvent(const TakeDamageHandler& h) = 0;

@@ -1,6 +1,6 @@
 #include "battle/TowerAI.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "battle/IAttacker.h"
 #include "battle/UnitTarget.h"
@@ -31,25 +31,36 @@ void TowerAI::FindBestTarget() {
     if (myAttackers.empty()) return;
     IAttacker* gun = myAttackers.front().get();
     if (!gun) return;
-    std::vector<ITarget*> targets = gun->TargetsInRange();
-    if (targets.empty()) return;
+    // Picked again on every arrival in range: with many arrivals at once this is a hot path,
+    // so the buffer is kept (swapped out, in case a pick runs inside a pick).
+    std::vector<ITarget*> targets;
+    targets.swap(targets_);
+    gun->CopyTargetsInRange(targets);
     struct Key {
-        ITarget* t;
         bool soul;
         bool exit;
         float remaining;
     };
-    std::vector<Key> keys;
-    for (ITarget* t : targets) {
-        auto* u = dynamic_cast<UnitTarget*>(t);
-        keys.push_back({t, u && u->HasSoul, u && u->IsMovingToExit, u ? u->RemainingDistance() : 0.0f});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    auto before = [](const Key& a, const Key& b) {
         if (a.soul != b.soul) return a.soul;
         if (a.exit != b.exit) return a.exit;
         return a.remaining < b.remaining;
-    });
-    SetCurrentTarget(keys.front().t);
+    };
+    // The first of the best, as a stable sort by the priority would put it in front;
+    // every target's distance is still asked, in order.
+    ITarget* best = nullptr;
+    Key bestKey{};
+    for (ITarget* t : targets) {
+        UnitTarget* u = t->AsUnitTarget();
+        const Key key{u && u->HasSoul, u && u->IsMovingToExit, u ? u->RemainingDistance() : 0.0f};
+        if (!best || before(key, bestKey)) {
+            best = t;
+            bestKey = key;
+        }
+    }
+    targets.swap(targets_);
+    if (!best) return;
+    SetCurrentTarget(best);
     bestGun = gun;
 }
 

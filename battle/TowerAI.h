@@ -14,6 +14,9 @@ public:
 
 protected:
     AIState* StateFor(AIStatesEnum state) override;
+
+private:
+    std::vector<ITarget*> targets_; // scratch of FindBestTarget
 };
 
 } // namespace game

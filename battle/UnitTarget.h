@@ -44,6 +44,8 @@ public:
     // The length of the rest of the unit's route; the largest finite float while the unit is off the mesh.
     float RemainingDistance();
 
+    UnitTarget* AsUnitTarget() override { return this; }
+
     void FixedUpdate() override;
 
     template <class V> void Fields(V& v) {

@@ -524,7 +524,7 @@ void NavCrowd::Corners(Agent& a) {
     dtCrowdAgent* ag = Crowd(a);
     // While a new route is pending the agent still walks the old one: that is the route to report.
     if (!ag || !a.hasPath) return;
-    std::vector<dtPolyRef> polys;
+    std::vector<dtPolyRef>& polys = cornerPolys_;
     float start[3];
     dtVcopy(start, ag->npos);
     if (a.onLink) {
@@ -542,7 +542,8 @@ void NavCrowd::Corners(Agent& a) {
         float end[3];
         ToF(a.pathEnd, end);
         const int max = static_cast<int>(polys.size()) * 2 + 4;
-        std::vector<float> verts(static_cast<size_t>(max) * 3);
+        std::vector<float>& verts = cornerVerts_;
+        verts.resize(static_cast<size_t>(max) * 3);
         int count = 0;
         data_->query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), verts.data(), nullptr,
                                        nullptr, &count, max, 0);

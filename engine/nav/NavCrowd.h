@@ -97,6 +97,9 @@ private:
     std::vector<int> walking_;
     std::vector<int> priority_;
     std::vector<float> disp_;
+    // Scratch of the corner query, asked by every tower's target pick.
+    std::vector<uint32_t> cornerPolys_;
+    std::vector<float> cornerVerts_;
 };
 
 } // namespace engine

@@ -89,6 +89,46 @@ TEST_F(AITest, TowerPrefersSoulCarriersThenExitBoundUnitsThenTheShortestWay) {
     }
 }
 
+// Units without an agent are the largest way off, so they tie with one another: the tie
+// goes to the earliest arrival in range, and a walking unit's finite way beats them.
+TEST_F(AITest, TowerTiesGoToTheEarliestArrival) {
+    struct UnitCase {
+        const char* name;
+        bool walks;
+        bool soul;
+    };
+    struct Case {
+        std::vector<UnitCase> units;
+        const char* chosen;
+    };
+    const std::vector<Case> cases = {
+        {{{"first", false, false}, {"second", false, false}, {"third", false, false}}, "first"},
+        {{{"plain", false, false}, {"soul a", false, true}, {"soul b", false, true}}, "soul a"},
+        {{{"still", false, false}, {"walker", true, false}, {"still too", false, false}}, "walker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        LoadLevel();
+        Tower t = MakeAITower<TowerAI>({0, 0, 3.5f}, 30);
+        Spawn(t);
+        std::vector<std::string> made;
+        for (const UnitCase& s : c.units) {
+            Unit u = s.walks ? WalkingUnit(s.name, 0) : MakeUnit(s.name, {0, 0, 0});
+            if (!s.walks) Spawn(u);
+            u.target->HasSoul = s.soul;
+            made.push_back(s.name);
+        }
+        Step(3);
+        std::vector<std::string> arrived;
+        for (ITarget* target : t.gun->TargetsInRange()) arrived.push_back(target->ObjectId());
+        ASSERT_EQ(arrived, made); // arrival order is making order, so the table's order is the tie order
+        auto* ai = t.go->GetComponent<TowerAI>();
+        ai->FindBestTarget();
+        ASSERT_NE(ai->CurrentTarget(), nullptr);
+        EXPECT_EQ(ai->CurrentTarget()->ObjectId(), c.chosen);
+    }
+}
+
 TEST_F(AITest, TheShortestRangeGunDecides) {
     AttackStats melee = Gun(1, 1, 2), rifle = Gun(1, 1, 10);
     Unit enemy = MakeUnit("Enemy", {1, 0, 0});
