@@ -22,8 +22,9 @@ protected:
         TutorialPresenter::Link.Reset();
     }
     void Shot(const char* name) {
-        if (const char* dir = std::getenv("WORKSHOP_SHOTS"))
+        if (const char* dir = std::getenv("WORKSHOP_SHOTS")) {
             EXPECT_TRUE(engine::SdlRenderBackend::SaveScreenshot(engine, std::string(dir) + "/" + name + ".png")) << name;
+        }
     }
     engine::GameObject* TargetOf(const std::string& text) {
         for (MyTooltip* b : testing_support::Bubbles())
