@@ -10,6 +10,8 @@
 
 #include "battle/TowerBase.h"
 #include "battle/UnitBase.h"
+#include "core/DataAssetDatabase.h"
+#include "core/DataHolder.h"
 #include "engine/content/Content.h"
 #include "engine/object/SceneManager.h"
 #include "engine/text/Localization.h"
@@ -23,6 +25,8 @@
 #include "level/DropArea.h"
 #include "level/EnergyGenerator.h"
 #include "level/SpawnManager.h"
+#include "modules/ModulePrototype.h"
+#include "modules/Prototype.h"
 #include "support/EngineFixture.h"
 
 namespace level_play {
@@ -34,6 +38,14 @@ struct Move {
     float at;
     std::string spot;
     int card = 0;
+};
+
+// A module the workshop puts into a slot of one of the nine prototypes.
+struct Fit {
+    int prototype;
+    int slot;
+    std::string module; // its class name
+    int level;
 };
 
 struct Outcome {
@@ -71,6 +83,21 @@ protected:
         listening_ = true;
         // The level's start runs on the first frame; the panels hide themselves during the next ones.
         StepSeconds(0.5f);
+    }
+
+    // The modules set as the workshop sets them: through the prototype store, which keeps them.
+    void Equip(const std::vector<Fit>& fits) {
+        for (const Fit& f : fits) {
+            game::ModulePrototype* m = game::DataAssetDatabase::FindModuleS(f.module, f.level);
+            ASSERT_NE(m, nullptr) << f.module << "_" << f.level;
+            game::Messenger<int, int, game::ModulePrototype*>::Broadcast(game::GameEvents::ModuleInPrototypeUpdated, f.prototype,
+                                                                           f.slot, m, game::MessengerMode::DONT_REQUIRE_LISTENER);
+        }
+        Step(2);
+        for (const Fit& f : fits)
+            ASSERT_EQ(game::DataHolder::Link->GetPrototype(f.prototype)->MyModes.at(static_cast<size_t>(f.slot)),
+                      game::DataAssetDatabase::FindModuleS(f.module, f.level))
+                << "prototype " << f.prototype << " slot " << f.slot;
     }
 
     void TearDown() override {

@@ -32,6 +32,8 @@ struct Layout {
     float limit; // game seconds the level may take
     // Empty when the win plays to its end; else why it does not yet.
     const char* winPending = "";
+    // Modules the workshop has put into the prototypes before the battle.
+    std::vector<Fit> fits = {};
 };
 
 // Cards: 0 arrows, 1 laser, 2 rocket, 3 gauss, 4 mortar, 5 disruptor, 6-8 the premium kinds.
@@ -87,11 +89,15 @@ const std::vector<Layout>& Layouts() {
           {M::Up, 140, "Side1"}, {M::Up, 160, "Side7"}, {M::Up, 180, "Side5"}},
          700},
         {"Level10",
-         {{M::Build, 0, "Side1", 0}, {M::Build, 1, "Side4", 0}, {M::Build, 2, "Side5", 1}, {M::Up, 15, "Side1"},
-          {M::Build, 25, "Side2", 2}, {M::Build, 40, "Side6", 3}, {M::Up, 55, "Side5"}, {M::Build, 70, "Side3", 4},
-          {M::Up, 85, "Side4"}, {M::Build, 100, "SpotN", 1}, {M::Sell, 120, "Side3"}, {M::Up, 121, "Side2"},
-          {M::Up, 140, "Side1"}, {M::Up, 160, "Side6"}, {M::Up, 180, "Side5"}, {M::Up, 200, "Side2"}},
-         800},
+         {{M::Build, 0, "Side1", 6}, {M::Build, 1, "Side4", 0}, {M::Up, 15, "Side1"}, {M::Build, 25, "Side5", 8},
+          {M::Build, 40, "Side2", 7}, {M::Up, 55, "Side5"}, {M::Build, 70, "Side6", 6}, {M::Up, 85, "Side4"},
+          {M::Up, 100, "Side2"}, {M::Build, 110, "Side3", 8}, {M::Sell, 120, "Side4"}, {M::Up, 121, "Side1"},
+          {M::Up, 140, "Side6"}, {M::Up, 160, "Side5"}, {M::Up, 180, "Side2"}, {M::Up, 200, "Side3"}},
+         800,
+         "",
+         // The premium kinds with the workshop's modules: a damage and a speed module each.
+         {{6, 0, "DamageUp", 3}, {6, 1, "AttackSpeedUp", 3}, {7, 0, "DamageUp", 3}, {7, 1, "CriticalStrike", 3},
+          {8, 0, "DamageUp", 3}, {8, 1, "AttackSpeedUp", 3}}},
     };
     return layouts;
 }
@@ -104,6 +110,7 @@ TEST_P(LevelPlayTest, IsWonWithItsLayout) {
     const Layout& l = GetParam();
     if (*l.winPending) GTEST_SKIP() << l.level << ": " << l.winPending;
     Load(l.level);
+    Equip(l.fits);
     Outcome o = Play(l.moves, l.limit);
     EXPECT_TRUE(o.failedMoves.empty()) << testing::PrintToString(o.failedMoves);
     ASSERT_TRUE(o.ended) << l.level << ": no end after " << o.seconds << " s, " << o.enemiesLeft << " enemies left, waves "
@@ -120,6 +127,33 @@ TEST_P(LevelPlayTest, IsLostWithoutTowers) {
     ASSERT_TRUE(o.ended) << l.level << ": no end after " << o.seconds << " s, " << o.enemiesLeft << " enemies left, waves "
                          << (o.allWavesSent ? "all sent" : "still coming") << ", " << o.souls << " souls at the core " << testing::PrintToString(o.left);
     EXPECT_EQ(o.soulsKept, 0) << l.level;
+}
+
+// The last level's layout wins only with both its level-ups and the workshop's modules.
+TEST_F(LevelPlayKit, Level10NeedsUpgradesAndModules) {
+    const Layout* l10 = nullptr;
+    for (const Layout& l : Layouts())
+        if (std::string(l.level) == "Level10") l10 = &l;
+    ASSERT_NE(l10, nullptr);
+    struct Case {
+        bool ups, modules, won;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.ups ? "with" : "without") << " level-ups, " << (c.modules ? "with" : "without")
+                                        << " modules");
+        if (game::DataHolder::Link) engine::DestroyImmediate(game::DataHolder::Link->gameObject());
+        TearDown();
+        listening_ = ended_ = false;
+        kept_ = -1;
+        Load("Level10");
+        if (c.modules) Equip(l10->fits);
+        std::vector<Move> moves;
+        for (const Move& m : l10->moves)
+            if (c.ups || m.kind != Move::Up) moves.push_back(m);
+        const Outcome o = Play(moves, l10->limit);
+        ASSERT_TRUE(o.ended) << "no end after " << o.seconds << " s";
+        EXPECT_EQ(o.soulsKept > 0, c.won) << o.soulsKept << " souls kept";
+    }
 }
 
 // The mechanisms in the levels that have them, watched while the level's layout wins it.
