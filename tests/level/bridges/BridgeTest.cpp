@@ -64,6 +64,21 @@ protected:
         return !b->isBlock && !Node("A2")->IsBusy && !obstacle->activeSelf();
     }
 
+    // A stealth look with its two materials, one mesh and two doors, woken up.
+    template <class View> View* MakeStealthView(const char* name) {
+        engine::GameObject* go = Make(name);
+        go->SetActive(false);
+        auto* view = go->AddComponent<View>();
+        view->StealthMaterial = std::make_shared<engine::Material>("stealth");
+        view->NormalMaterial = std::make_shared<engine::Material>("normal");
+        engine::GameObject* mesh = Make("Mesh", &go->transform());
+        view->myMeshesRenderers = {mesh->AddComponent<engine::MeshRenderer>()};
+        view->door1 = Make("Door1", &go->transform());
+        view->door2 = Make("Door2", &go->transform());
+        go->SetActive(true);
+        return view;
+    }
+
     engine::GameObject* door = nullptr;
     engine::GameObject* obstacle = nullptr;
     int checks = 0;
@@ -177,16 +192,7 @@ TEST_F(BridgeTest, APlatformGovernsItsBuildSpots) {
 }
 
 TEST_F(BridgeTest, AStealthBridgeOpenedDuringItsShimmerFadesFromWhereItWas) {
-    engine::GameObject* go = Make("Stealth");
-    go->SetActive(false);
-    auto* view = go->AddComponent<StealthBrige>();
-    view->StealthMaterial = std::make_shared<engine::Material>("stealth");
-    view->NormalMaterial = std::make_shared<engine::Material>("normal");
-    engine::GameObject* mesh = Make("Mesh", &go->transform());
-    view->myMeshesRenderers = {mesh->AddComponent<engine::MeshRenderer>()};
-    view->door1 = Make("Door1", &go->transform());
-    view->door2 = Make("Door2", &go->transform());
-    go->SetActive(true);
+    auto* view = MakeStealthView<StealthBrige>("Stealth");
     Step(1);
     ASSERT_TRUE(view->matStealth);
     EXPECT_TRUE(view->matStealth->IsKeywordEnabled("_Stealth"));
@@ -257,18 +263,9 @@ TEST_F(BridgeTest, ASlidingPlatformFiresItsEngineOnlyWhileItMoves) {
 }
 
 TEST_F(BridgeTest, TheDisplayCopyClosesItselfInRealTime) {
-    engine::GameObject* go = Make("Display");
-    go->SetActive(false);
-    auto* view = go->AddComponent<StealthBrigeForHelper>();
-    view->StealthMaterial = std::make_shared<engine::Material>("stealth");
-    view->NormalMaterial = std::make_shared<engine::Material>("normal");
-    engine::GameObject* mesh = Make("Mesh", &go->transform());
-    view->myMeshesRenderers = {mesh->AddComponent<engine::MeshRenderer>()};
-    engine::GameObject* d1 = Make("Door1", &go->transform());
-    engine::GameObject* d2 = Make("Door2", &go->transform());
-    view->door1 = d1;
-    view->door2 = d2;
-    go->SetActive(true);
+    auto* view = MakeStealthView<StealthBrigeForHelper>("Display");
+    engine::GameObject* d1 = view->door1.get();
+    engine::GameObject* d2 = view->door2.get();
     // A paused game: the copy runs on real time all the same.
     engine::Time::SetTimeScale(0.0f);
     Step(1);
