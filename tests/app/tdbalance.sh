@@ -51,6 +51,7 @@ check "probe lists the wave marker" grep -q '^Markers,WaveWinner,wave=2$' <<<"$o
 
 # Bad input: a message naming the fault; 2 for the command line, 1 for the data.
 expect 2 '^usage: tdbalance record LEVEL' "$tdbalance"
+expect 0 '^usage: tdbalance record LEVEL' "$tdbalance" --help
 expect 2 '^tdbalance: unknown command "fly"$' "$tdbalance" fly
 expect 2 '^tdbalance: record needs a LEVEL$' "$tdbalance" record --speed 2
 expect 2 '^tdbalance: unknown flag --bogus$' "$tdbalance" stats --bogus 1

@@ -76,16 +76,18 @@ struct Options {
     bool hard = false; // compare: the hard mode's health factor
 };
 
+constexpr const char* kUsage =
+    "usage: tdbalance record LEVEL [--speed S] [--content DIR]\n"
+    "       tdbalance stats [--format table|json|csv] [--content DIR]\n"
+    "       tdbalance appraise LEVEL [--energy N] [--waves SCENE] [--precision P] [--aoe K] [--format table|json|csv]"
+    " [--content DIR]\n"
+    "       tdbalance compare [LEVEL...] [--hard] [--limit S] [--format table|json|csv] [--content DIR]\n"
+    "       tdbalance probe SCENE [--seconds S] [--format table|json|csv] [--content DIR]\n"
+    "       any command: --log shows the emulation's log lines\n";
+
 int Usage(const std::string& why = {}) {
     if (!why.empty()) std::fprintf(stderr, "tdbalance: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: tdbalance record LEVEL [--speed S] [--content DIR]\n"
-                 "       tdbalance stats [--format table|json|csv] [--content DIR]\n"
-                 "       tdbalance appraise LEVEL [--energy N] [--waves SCENE] [--precision P] [--aoe K] [--format table|json|csv]"
-                 " [--content DIR]\n"
-                 "       tdbalance compare [LEVEL...] [--hard] [--limit S] [--format table|json|csv] [--content DIR]\n"
-                 "       tdbalance probe SCENE [--seconds S] [--format table|json|csv] [--content DIR]\n"
-                 "       any command: --log shows the emulation's log lines\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -534,6 +536,10 @@ int Probe(const Options& o) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     Options o;
     o.command = args[0];
     size_t i = 1;
