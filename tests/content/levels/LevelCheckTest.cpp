@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "app/LevelCheck.h"
 #include "engine/content/Content.h"
@@ -37,6 +38,34 @@ TEST_F(LevelCheckTest, EveryShippedLevelIsABattleLevelAndPassesTheCheck) {
         ++levels;
     }
     EXPECT_EQ(levels, 11);
+}
+
+// Every enemy kind (a unit stats asset, a splitting kind under its folder) is sent by some campaign wave.
+TEST_F(LevelCheckTest, TheCampaignSendsEveryEnemyKind) {
+    const fs::path root(TD_CONTENT_DIR);
+    std::set<std::string> kinds, sent;
+    for (const char* folder : {"UnitStats", "HydraStats"})
+        for (const auto& e : fs::directory_iterator(root / "assets" / folder))
+            kinds.insert(std::string(folder) == "UnitStats" ? e.path().stem().string()
+                                                            : std::string(folder) + "/" + e.path().stem().string());
+    std::function<void(const Json&)> walk = [&](const Json& j) {
+        if (j.is_object()) {
+            if (auto it = j.find("SpawnItems"); it != j.end() && it->is_array())
+                for (const Json& k : *it) sent.insert(k.get<std::string>());
+            for (const auto& [key, v] : j.items()) walk(v);
+        } else if (j.is_array()) {
+            for (const Json& v : j) walk(v);
+        }
+    };
+    for (int i = 1; i <= 10; ++i) {
+        std::ifstream in(root / "scenes" / ("Level" + std::to_string(i) + ".json"));
+        walk(Json::parse(in));
+    }
+    std::vector<std::string> missing;
+    for (const std::string& k : kinds)
+        if (!sent.count(k)) missing.push_back(k);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    EXPECT_GE(kinds.size(), 20u);
 }
 
 TEST_F(LevelCheckTest, OtherScenesAreNotCheckedAsLevels) {

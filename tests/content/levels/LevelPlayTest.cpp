@@ -130,6 +130,14 @@ TEST_P(LevelPlayTest, IsLostWithoutTowers) {
 }
 
 // The last level's layout wins only with both its level-ups and the workshop's modules.
+TEST(CampaignLayouts, BuildEveryTowerKindAcrossThePack) {
+    std::set<int> cards;
+    for (const Layout& l : Layouts())
+        for (const Move& m : l.moves)
+            if (m.kind == M::Build) cards.insert(m.card);
+    EXPECT_EQ(cards, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST_F(LevelPlayKit, Level10NeedsUpgradesAndModules) {
     const Layout* l10 = nullptr;
     for (const Layout& l : Layouts())
