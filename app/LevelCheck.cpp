@@ -37,13 +37,6 @@ using engine::Vector3;
 constexpr float kPoolReach = 3.0f;
 constexpr int kCards = 9;
 
-std::string PathOf(const GameObject& go) {
-    std::string path = go.name;
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
-        path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
 struct Box2 {
     float minX, maxX, minZ, maxZ;
     bool Contains(const Vector3& p) const { return p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ; }
@@ -142,10 +135,10 @@ private:
             for (size_t i = 0; i < p->listMovePoints.size(); ++i) {
                 PathPoint* next = p->listMovePoints[i].get();
                 const std::string field = "PathPoint.listMovePoints[" + std::to_string(i) + "]";
-                if (!next) Problem(PathOf(*p->gameObject()), field, "a link to no node");
+                if (!next) Problem(p->gameObject()->HierarchyPath(), field, "a link to no node");
                 else if (!under.count(next))
-                    Problem(PathOf(*p->gameObject()), field,
-                            "links '" + PathOf(*next->gameObject()) + "', which is not under \"MainPathPoint\"");
+                    Problem(p->gameObject()->HierarchyPath(), field,
+                            "links '" + next->gameObject()->HierarchyPath() + "', which is not under \"MainPathPoint\"");
             }
         }
         graphOk_ = problems_.empty();
@@ -179,7 +172,7 @@ private:
             return;
         }
         if (!WorldRect(*zone).Contains(p))
-            Problem("UnitsPool", "transform.localPosition", "outside the exit zone '" + PathOf(*zone->gameObject()) + "'");
+            Problem("UnitsPool", "transform.localPosition", "outside the exit zone '" + zone->gameObject()->HierarchyPath() + "'");
     }
 
     // Every route of the walk graph from the start to the core and from the core to the exit enters the activator zone.
@@ -213,7 +206,7 @@ private:
                 if (!ok) {
                     std::string names;
                     for (PathPoint* p : route) names += (names.empty() ? "" : " > ") + p->gameObject()->name;
-                    Problem(PathOf(*zones[0]->gameObject()), "BoxCollider",
+                    Problem(zones[0]->gameObject()->HierarchyPath(), "BoxCollider",
                             std::string("the route ") + what + " " + names + " does not cross the activator zone");
                     reported = true;
                 }
@@ -235,7 +228,7 @@ private:
             return;
         }
         for (SpawnManager* d : drivers) {
-            const std::string path = PathOf(*d->gameObject());
+            const std::string path = d->gameObject()->HierarchyPath();
             if (d->WaveList.empty()) Problem(path, "SpawnManager.WaveList", "no waves");
             bool click = false;
             for (size_t i = 0; i < d->WaveList.size(); ++i) {
@@ -262,7 +255,7 @@ private:
     void Core() {
         for (CoreView* v : All<CoreView>()) {
             if (v->Radius.size() != v->Height.size() || v->Radius.size() != v->LevelCountMax.size())
-                Problem(PathOf(*v->gameObject()), "CoreView",
+                Problem(v->gameObject()->HierarchyPath(), "CoreView",
                         "the ring arrays Radius, Height and LevelCountMax differ in length (" +
                             std::to_string(v->Radius.size()) + ", " + std::to_string(v->Height.size()) + ", " +
                             std::to_string(v->LevelCountMax.size()) + ")");
@@ -273,23 +266,23 @@ private:
         for (DataHolder* d : All<DataHolder>()) {
             size_t set = std::count_if(d->prototypes.begin(), d->prototypes.end(), [](auto& p) { return bool(p); });
             if (d->prototypes.size() != kCards || set != kCards)
-                Problem(PathOf(*d->gameObject()), "DataHolder.prototypes",
+                Problem(d->gameObject()->HierarchyPath(), "DataHolder.prototypes",
                         "needs nine prototypes, has " + std::to_string(set));
         }
         for (TowerCreatorView* v : All<TowerCreatorView>()) {
             size_t set = std::count_if(v->towersViews.begin(), v->towersViews.end(), [](auto& p) { return bool(p); });
             if (v->towersViews.size() != kCards || set != kCards)
-                Problem(PathOf(*v->gameObject()), "TowerCreatorView.towersViews",
+                Problem(v->gameObject()->HierarchyPath(), "TowerCreatorView.towersViews",
                         "needs nine cards, has " + std::to_string(set));
         }
     }
 
     void Teleports() {
         for (TeleportSwitcher* s : All<TeleportSwitcher>()) {
-            if (s->teleports.empty()) Problem(PathOf(*s->gameObject()), "TeleportSwitcher.teleports", "no teleports");
+            if (s->teleports.empty()) Problem(s->gameObject()->HierarchyPath(), "TeleportSwitcher.teleports", "no teleports");
             for (size_t i = 0; i < s->teleports.size(); ++i)
                 if (!s->teleports[i])
-                    Problem(PathOf(*s->gameObject()), "TeleportSwitcher.teleports[" + std::to_string(i) + "]",
+                    Problem(s->gameObject()->HierarchyPath(), "TeleportSwitcher.teleports[" + std::to_string(i) + "]",
                             "no teleport");
         }
     }
@@ -297,7 +290,7 @@ private:
     // A door without a price could never be closed; GetCost reads the table unchecked.
     void Doors() {
         for (PathBlocker* d : All<PathBlocker>()) {
-            const std::string path = PathOf(*d->gameObject());
+            const std::string path = d->gameObject()->HierarchyPath();
             if (d->costPerLift.empty()) Problem(path, "PathBlocker.costPerLift", "no prices");
             for (size_t i = 0; i < d->costPerLift.size(); ++i)
                 if (d->costPerLift[i] < 0)

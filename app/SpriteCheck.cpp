@@ -16,25 +16,18 @@ namespace {
 
 using engine::GameObject;
 
-std::string PathOf(const GameObject& go) {
-    std::string path = go.name;
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent())
-        path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
 void CheckTree(const std::string& file, const GameObject& root, std::vector<std::string>& problems) {
     const auto world = engine::UIAtlas::Default();
     for (const engine::SpriteRenderer* r : root.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         if (r->sprite.empty() || (world && world->GetSprite(r->sprite))) continue;
-        problems.push_back(engine::FormatProblem(file, PathOf(*r->gameObject()), "sprite",
+        problems.push_back(engine::FormatProblem(file, r->gameObject()->HierarchyPath(), "sprite",
                                                  "no sprite '" + r->sprite + "' in the atlas '" +
                                                      engine::UIAtlas::kDefaultName + "'"));
     }
     for (const engine::UISprite* s : root.GetComponentsInChildren<engine::UISprite>(true)) {
         if (s->spriteName.empty() || s->GetAtlasSprite()) continue;
         const auto atlas = s->activeAtlas();
-        problems.push_back(engine::FormatProblem(file, PathOf(*s->gameObject()), "spriteName",
+        problems.push_back(engine::FormatProblem(file, s->gameObject()->HierarchyPath(), "spriteName",
                                                  "no sprite '" + s->spriteName + "' in the atlas '" +
                                                      (atlas ? atlas->name : std::string("?")) + "'"));
     }

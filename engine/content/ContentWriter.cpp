@@ -12,9 +12,7 @@ Json WriteContext::ObjectReference(const GameObject& go) const {
         std::string tpl = content_->TemplatePathOf(go);
         if (!tpl.empty()) return Json{{"template", tpl}};
     }
-    std::string path = go.name;
-    for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
-    return Json(path);
+    return Json(go.HierarchyPath());
 }
 
 Json WriteContext::AssetReference(const Asset& asset, std::type_index fieldType) const {

@@ -26,6 +26,12 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     return c;
 }
 
+std::string GameObject::HierarchyPath() const {
+    std::string path = name;
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
 void GameObject::SetLayerRecursively(int newLayer) {
     layer = newLayer;
     for (Transform* child : transform_->children()) child->gameObject()->SetLayerRecursively(newLayer);

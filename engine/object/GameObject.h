@@ -30,6 +30,8 @@ public:
     bool CompareTag(const std::string& t) const { return tag == t; }
     // Puts this object and every object below it, inactive ones included, on `layer`.
     void SetLayerRecursively(int newLayer);
+    // "Root/Child/.../name": the path that scene lookups and content references use.
+    std::string HierarchyPath() const;
 
     Transform& transform() const { return *transform_; }
     bool activeSelf() const { return activeSelf_; }

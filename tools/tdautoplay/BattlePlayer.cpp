@@ -59,12 +59,6 @@ bool Changed(const std::vector<engine::Vector3>& was, const std::vector<engine::
     return false;
 }
 
-std::string PathOf(const engine::GameObject& go) {
-    std::string path = go.name;
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
 float RangeOf(const game::TowerBase& t) {
     if (game::ModuleAttacker* gun = t.Gun()) return gun->MaxRange();
     return t.baseRange;
@@ -128,7 +122,7 @@ BattleResult BattlePlayer::Play(float limitSeconds) {
         if (engine::GameObject* areas = driver_.FindObject("DropAreas"))
             for (engine::Transform* child : areas->transform().children())
                 if (auto* a = child->gameObject()->GetComponent<game::DropArea>())
-                    spots_.push_back({a, PathOf(*child->gameObject())});
+                    spots_.push_back({a, child->gameObject()->HierarchyPath()});
         if (!builder_ || spots_.empty()) Note(r, "the scene has no builder or no spots");
         builtPerCard_.assign(builder_ ? builder_->prototypeList.size() : 0, 0);
 

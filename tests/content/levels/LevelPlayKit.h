@@ -208,13 +208,6 @@ protected:
         }
     }
 
-    static std::string PathOf(const engine::GameObject* go) {
-        std::string path = go->name;
-        for (const engine::Transform* t = go->transform().parent(); t; t = t->parent())
-            path = t->gameObject()->name + "/" + path;
-        return path;
-    }
-
     engine::UITestDriver driver{engine};
     // Looks at the battle after every frame of Play.
     std::function<void(float)> probe;

@@ -75,14 +75,8 @@ protected:
     void TapTowerOn(const std::string& spot) {
         game::TowerBase* t = TowerOn(spot);
         ASSERT_NE(t, nullptr) << spot;
-        ASSERT_TRUE(driver.Click(PathOf(t->gameObject()))) << spot;
+        ASSERT_TRUE(driver.Click(t->gameObject()->HierarchyPath())) << spot;
         Step();
-    }
-    static std::string PathOf(const engine::GameObject* go) {
-        std::string path = go->name;
-        for (const engine::Transform* t = go->transform().parent(); t; t = t->parent())
-            path = t->gameObject()->name + "/" + path;
-        return path;
     }
     game::TowerBase* TowerOn(const std::string& spot) const {
         game::DropArea* area = Spot(spot);

@@ -152,9 +152,7 @@ TEST_F(CjkMenu, ScreensInChineseAndKorean) {
         StepSeconds(2.5f);
         game::TowerBase* tower = engine::FindObjectOfType<game::TowerBase>();
         ASSERT_NE(tower, nullptr);
-        std::string path = tower->gameObject()->name;
-        for (const engine::Transform* t = tower->gameObject()->transform().parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
-        ASSERT_TRUE(driver.Click(path));
+        ASSERT_TRUE(driver.Click(tower->gameObject()->HierarchyPath()));
         StepSeconds(0.5f);
         Shot(std::string(language) + "_tower");
     }
