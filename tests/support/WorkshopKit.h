@@ -19,6 +19,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/UITestDriver.h"
+#include "battle/TowerBase.h"
 #include "modules/ModulePrototype.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
@@ -94,6 +95,13 @@ protected:
     void Tap(const std::string& path) {
         ASSERT_TRUE(driver.Click(path)) << path;
         Step(2);
+    }
+    // The last tower the battle's builder put under "UnitsMap", or none.
+    game::TowerBase* BuiltTower() const {
+        game::TowerBase* tower = nullptr;
+        for (engine::Transform* child : Find("UnitsMap")->transform().children())
+            if (auto* t = child->gameObject()->GetComponent<game::TowerBase>()) tower = t;
+        return tower;
     }
     bool Shown(const std::string& path) const {
         engine::GameObject* go = Find(path);

@@ -80,9 +80,7 @@ TEST_F(WorkshopRoad, BuySetLevelAndSeeItInTheNextBattle) {
     EXPECT_EQ(Text("UI/BuildPanel/TowersPack/Card0/Cost"), std::to_string(Proto(0).GetBaseCost()));
     Tap("UI/BuildPanel/TowersPack/Card0");
     StepSeconds(2.0f);
-    TowerBase* tower = nullptr;
-    for (engine::Transform* child : Find("UnitsMap")->transform().children())
-        if (auto* t = child->gameObject()->GetComponent<TowerBase>()) tower = t;
+    TowerBase* tower = BuiltTower();
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(SlotText(*tower->MyPrototype, 0), "DamageUp_2");
     EXPECT_EQ(tower->GetNextTowerStats().MyElementType, ElementType::Fire);

@@ -238,9 +238,7 @@ TEST_F(Workshop, TheChangesReachATowerBuiltInTheNextBattle) {
         << "the card shows the fire element's price";
     Tap("UI/BuildPanel/TowersPack/Card0");
     StepSeconds(2.0f);
-    TowerBase* tower = nullptr;
-    for (engine::Transform* child : Find("UnitsMap")->transform().children())
-        if (auto* t = child->gameObject()->GetComponent<TowerBase>()) tower = t;
+    TowerBase* tower = BuiltTower();
     ASSERT_NE(tower, nullptr);
     Prototype* built = tower->MyPrototype.get();
     ASSERT_NE(built, nullptr);
