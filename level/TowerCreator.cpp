@@ -10,6 +10,7 @@
 #include "engine/content/Content.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/ui/UIInput.h"
 #include "engine/util/Log.h"
 #include "level/DropArea.h"
 #include "level/DropZonesController.h"
@@ -33,6 +34,7 @@ void TowerCreator::Awake() {
     Messenger<float>::AddListener(GameEvents::ENERGY_UPDATE, {this, &TowerCreator::EnergyUpdated});
     Messenger<const Prototypes&>::AddListener(GameEvents::PrototypeReady, {this, &TowerCreator::TakePrototype});
     Messenger<int, int>::AddListener(GameEvents::EndGameEvent, {this, &TowerCreator::EndGame});
+    if (engine::UIInput* input = engine::UIInput::Current()) input->tappedNothing.Add({this, &TowerCreator::TappedNothing});
     subscribed_ = true;
 }
 
@@ -45,6 +47,7 @@ void TowerCreator::OnDestroy() {
     Messenger<float>::RemoveListener(GameEvents::ENERGY_UPDATE, {this, &TowerCreator::EnergyUpdated});
     Messenger<const Prototypes&>::RemoveListener(GameEvents::PrototypeReady, {this, &TowerCreator::TakePrototype});
     Messenger<int, int>::RemoveListener(GameEvents::EndGameEvent, {this, &TowerCreator::EndGame});
+    if (engine::UIInput* input = engine::UIInput::Current()) input->tappedNothing.Remove({this, &TowerCreator::TappedNothing});
     subscribed_ = false;
 }
 
@@ -61,6 +64,10 @@ void TowerCreator::TakePrototype(const Prototypes& list) {
 }
 
 void TowerCreator::TowerClick(TowerBase* /*tower*/) { DropAreaClick(nullptr); }
+
+void TowerCreator::TappedNothing(engine::Vector2 /*screen*/) {
+    if (activDropArea) DropAreaClick(nullptr);
+}
 
 void TowerCreator::EnergyUpdated(float /*energy*/) { ActivateTowerCards(); }
 

@@ -10,6 +10,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "engine/util/Math.h"
 #include "level/DropArea.h"
 #include "level/ITowerCreator.h"
 #include "level/PathPoint.h"
@@ -56,6 +57,8 @@ public:
     // A tap on a spot: the selected one, the default one or none clears the selection and hides
     // the panel; any other becomes the selection and shows the panel.
     void DropAreaClick(DropArea* drop);
+    // A tap on nothing closes the build panel, as a tap on another free spot would move it.
+    void TappedNothing(engine::Vector2 screen);
     // Gives every spot its look: the selection SELECT, other available spots VISIBLE, the rest UNAVALEBLE.
     void SetSelectDropArea(DropArea* selectDrop);
     // Builds the prototype with this id on the selected spot when the spot is still buildable and

@@ -7,6 +7,7 @@
 #include "core/Messenger.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UITweens.h"
 #include "level/DropArea.h"
 #include "level/EnergyGenerator.h"
@@ -18,6 +19,7 @@ void TowerManager::Awake() {
     Messenger<TowerBase*>::AddListener(GameEvents::TowerClick, {this, &TowerManager::TowerClick});
     Messenger<DropArea*>::AddListener(GameEvents::CLICK_DROP_AREA, {this, &TowerManager::DropAreaClick});
     Messenger<float>::AddListener(GameEvents::ENERGY_UPDATE, {this, &TowerManager::EnergyUpdated});
+    if (engine::UIInput* input = engine::UIInput::Current()) input->tappedNothing.Add({this, &TowerManager::TappedNothing});
     subscribed_ = true;
 }
 
@@ -26,6 +28,7 @@ void TowerManager::OnDestroy() {
     Messenger<TowerBase*>::RemoveListener(GameEvents::TowerClick, {this, &TowerManager::TowerClick});
     Messenger<DropArea*>::RemoveListener(GameEvents::CLICK_DROP_AREA, {this, &TowerManager::DropAreaClick});
     Messenger<float>::RemoveListener(GameEvents::ENERGY_UPDATE, {this, &TowerManager::EnergyUpdated});
+    if (engine::UIInput* input = engine::UIInput::Current()) input->tappedNothing.Remove({this, &TowerManager::TappedNothing});
     subscribed_ = false;
 }
 
@@ -59,6 +62,10 @@ void TowerManager::TowerClick(TowerBase* tower) {
 
 void TowerManager::DropAreaClick(DropArea* area) {
     if (area) Hide();
+}
+
+void TowerManager::TappedNothing(engine::Vector2 /*screen*/) {
+    if (saveTower) Hide();
 }
 
 void TowerManager::EnergyUpdated(float /*energy*/) {

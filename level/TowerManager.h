@@ -1,7 +1,7 @@
 #pragma once
 // The tower panel's controller: a tap on a built tower selects it and shows
 // the panel; the panel's buttons level the tower up or sell it. A tap on a
-// free spot, a sale and the panel's first frame hide it. The fades run in real
+// free spot, a tap beside every object, a sale and the panel's first frame hide it. The fades run in real
 // time; a new showing cancels a fade-out still running, so a quick tap on
 // another tower is not lost to the earlier hide.
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/object/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIWidget.h"
+#include "engine/util/Math.h"
 
 namespace game {
 
@@ -35,6 +36,8 @@ public:
     void TowerClick(TowerBase* tower);
     void DropAreaClick(DropArea* area);
     void EnergyUpdated(float energy);
+    // The panel covers part of the map: a tap on nothing closes it, so what lies under it can be reached.
+    void TappedNothing(engine::Vector2 screen);
 
     void Show();
     void Hide();

@@ -154,6 +154,7 @@ void UIInput::Press(int button, Vector2 position) {
     p = Pointer{};
     p.active = true;
     p.pressed = go;
+    p.pressedNothing = go == nullptr;
     p.over = go;
     p.pressPosition = position;
     p.lastSent = position;
@@ -170,6 +171,7 @@ void UIInput::Release(int button, Vector2 position) {
     GameObject* under = Raycast(position);
     Ref<GameObject> pressed = p.pressed;
     bool dragged = p.dragging;
+    const bool onNothing = p.pressedNothing && !under;
     p = Pointer{};
     Send(pressed.get(), "OnPress", [](IUIEventHandler& h) { h.OnPress(false); });
     if (dragged) {
@@ -181,6 +183,8 @@ void UIInput::Release(int button, Vector2 position) {
         }
     } else if (under && under == pressed.get()) {
         Send(under, "OnClick", [](IUIEventHandler& h) { h.OnClick(); });
+    } else if (onNothing) {
+        tappedNothing.Raise(position);
     }
     currentButton_ = -1;
     bool anyHeld = false;

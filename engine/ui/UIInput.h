@@ -11,11 +11,14 @@
 //   release: OnPress(false) to the pressed object; without a drag, OnClick when
 //          still over it; after a drag, OnDragEnd, and OnDrop(pressed) to the object under the pointer
 //   wheel: OnScroll to the object under the pointer (and its scroll view)
+//   a click (no drag) that began and ended over nothing raises tappedNothing, so open
+//          panels can close on a tap beside them
 // Each mouse button is a pointer of its own; currentButton() tells which one an event is for.
 #include <array>
 
 #include "engine/input/InputSystem.h"
 #include "engine/object/Ref.h"
+#include "engine/util/Event.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/util/Math.h"
 
@@ -39,6 +42,11 @@ public:
     // The object that input at a screen point goes to, UI first, then the world; none when nothing takes it.
     GameObject* Raycast(Vector2 screen) const;
 
+    // A click of any button on no object, with its screen point.
+    Event<Vector2> tappedNothing;
+    // The input system of the running engine, or none.
+    static UIInput* Current();
+
     // The mouse button of the event being delivered (-1 outside delivery).
     static int currentButton();
     // The object under the pointer, and the one pressed by the current button (the left one outside delivery).
@@ -57,8 +65,8 @@ private:
         Vector2 pressPosition;
         Vector2 lastSent;
         bool dragging = false;
+        bool pressedNothing = false;
     };
-    static UIInput* Current();
     void Move(Vector2 position);
     void Press(int button, Vector2 position);
     void Release(int button, Vector2 position);

@@ -17,6 +17,8 @@
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIInput.h"
 #include "level/DoubleDamage.h"
 #include "level/DropArea.h"
 #include "level/EnergyGenerator.h"
@@ -227,6 +229,13 @@ bool BattlePlayer::Build(const Spot& spot, int card, BattleResult& r) {
     const std::string cardPath = std::string(kBuildPanel) + "/TowersPack/Card" + std::to_string(card);
     // A second tap on the selected spot would close the panel again.
     if (builder_->activDropArea.get() != spot.area.get()) {
+        engine::Vector2 at;
+        engine::GameObject* spotObject = driver_.FindObject(spot.path);
+        if (spotObject && driver_.ScreenPointOf(*spotObject, at) &&
+            eng_.System<engine::UIInput>().Raycast(at) != spotObject && TapNothing()) {
+            Step();
+            StepSeconds(0.4f);
+        }
         if (!driver_.Click(spot.path)) {
             Note(r, "no tap on " + spot.path + "; not tried again this battle");
             unreachableSpots_.push_back(spot.area.get());
@@ -252,6 +261,18 @@ bool BattlePlayer::Build(const Spot& spot, int card, BattleResult& r) {
     return true;
 }
 
+bool BattlePlayer::TapNothing() {
+    const engine::UIInput& input = eng_.System<engine::UIInput>();
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    for (float y = h - 20; y > 20; y -= 20)
+        for (float x = 20; x < w - 20; x += 20)
+            if (!input.Raycast({x, y})) {
+                driver_.ClickAt({x, y});
+                return true;
+            }
+    return false;
+}
+
 bool BattlePlayer::TapTowerButton(game::TowerBase& tower, const char* button, BattleResult& r) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) {
@@ -260,6 +281,11 @@ bool BattlePlayer::TapTowerButton(game::TowerBase& tower, const char* button, Ba
     }
     // Towers share their name: tap the tower's place on the screen.
     const engine::Vector3 sp = cam->WorldToScreenPoint(tower.transform()->position());
+    engine::GameObject* hit = eng_.System<engine::UIInput>().Raycast({sp.x, sp.y});
+    if (hit && hit != tower.gameObject() && !hit->transform().IsChildOf(tower.transform()) && TapNothing()) {
+        Step();
+        StepSeconds(0.4f);
+    }
     driver_.ClickAt({sp.x, sp.y});
     Step();
     StepSeconds(0.4f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "UIFixture.h"
@@ -150,3 +152,51 @@ TEST_F(InputRouting, AxesKeysAndWheel) {
 }
 
 } // namespace
+
+// Panels beside the map close on a tap on nothing; any other tap must not look like one.
+TEST_F(InputRouting, OnlyAClickThatBeginsAndEndsOnNothingIsATapOnNothing) {
+    auto* a = Target("A", -200, 0);
+    std::vector<Vector2> taps;
+    UIInput& input = engine.System<UIInput>();
+    const auto record = [&](Vector2 at) { taps.push_back(at); };
+    input.tappedNothing.Add({engine::DelegateKey(nullptr, "record"), record});
+
+    const Vector2 empty = At(300, 200);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        size_t taps;
+    };
+    const Case cases[] = {
+        {"a click on nothing", [&] { driver.ClickAt(empty); }, 1},
+        {"the right button on nothing", [&] { driver.ClickAt(empty, 1); }, 1},
+        {"a click on an object", [&] { driver.Click("UI/A"); }, 0},
+        {"pressed on an object, released on nothing", [&] { driver.PressAt(At(-200, 0)); driver.ReleaseAt(empty); }, 0},
+        {"pressed on nothing, released on an object", [&] { driver.PressAt(empty); driver.ReleaseAt(At(-200, 0)); }, 0},
+        {"a drag over nothing", [&] { driver.Drag(empty, At(300, -200), 4); }, 0},
+        // the pressed object goes away under the pointer: the tap was meant for it
+        {"pressed on an object that then went away",
+         [&] {
+             driver.PressAt(At(-200, 0));
+             Step();
+             a->gameObject()->SetActive(false);
+             driver.ReleaseAt(At(-200, 0));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        taps.clear();
+        c.act();
+        Step();
+        EXPECT_EQ(taps.size(), c.taps) << c.what;
+    }
+    a->gameObject()->SetActive(true);
+    taps.clear();
+    driver.ClickAt(empty);
+    Step();
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR(taps[0].x, empty.x, 1e-3f);
+    EXPECT_NEAR(taps[0].y, empty.y, 1e-3f);
+    EXPECT_EQ(a->Count("click"), 1);
+    input.tappedNothing.Clear();
+}

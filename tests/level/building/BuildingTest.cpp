@@ -8,6 +8,7 @@
 #include "core/MyAssetStaticManager.h"
 #include "engine/content/Content.h"
 #include "engine/loop/Time.h"
+#include "engine/ui/UIInput.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 
@@ -205,6 +206,41 @@ TEST_F(BuildingTest, ATapOnTheOpenTowerPanelDoesNotReachTheSpotBehindIt) {
     driver.ClickAt(behind);
     Step();
     EXPECT_EQ(builder->activDropArea.get(), Spot("Side0"));
+}
+
+// The panels cover part of the map; a tap beside every object closes them, so what lay under them
+// can be reached.
+TEST_F(BuildingTest, ATapOnNothingClosesEitherPanel) {
+    engine::UIInput& input = engine.System<engine::UIInput>();
+    engine::Vector2 nothing;
+    bool found = false;
+    for (float y = 700; y > 20 && !found; y -= 20)
+        for (float x = 640; x < 1260 && !found; x += 20)
+            if (!input.Raycast({x, y})) nothing = {x, y}, found = true;
+    ASSERT_TRUE(found) << "no point of the screen is clear of every object";
+
+    Build("Side3", 0);
+    TapTowerOn("Side3");
+    StepSeconds(0.4f);
+    ASSERT_EQ(Manager()->saveTower.get(), TowerOn("Side3"));
+    driver.ClickAt(nothing);
+    StepSeconds(0.5f);
+    EXPECT_EQ(Manager()->saveTower.get(), nullptr);
+    EXPECT_FALSE(Find(TowerPanel)->activeSelf());
+    EXPECT_FALSE(ManagerView()->RangeView->activeSelf());
+    // What the panel covered takes taps again.
+    TapSpot("Side0");
+    EXPECT_EQ(builder->activDropArea.get(), Spot("Side0"));
+    StepSeconds(0.4f);
+    ASSERT_TRUE(Find(Panel)->activeSelf());
+
+    driver.ClickAt(nothing);
+    StepSeconds(0.5f);
+    EXPECT_EQ(builder->activDropArea.get(), nullptr);
+    EXPECT_FALSE(Find(Panel)->activeSelf());
+    EXPECT_EQ(Spot("Side0")->myState, DropAreaViewState::VISIBLE);
+    // Nothing was built or paid by the closing taps.
+    EXPECT_EQ(TowerOn("Side0"), nullptr);
 }
 
 TEST_F(BuildingTest, TheEndOfTheBattleClosesTheBuildPanelAndLeavesTheSelection) {
