@@ -16,6 +16,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "engine/object/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIInput.h"
@@ -123,7 +124,9 @@ BattleResult BattlePlayer::Play(float limitSeconds) {
         builder_ = builderObject ? builderObject->GetComponent<game::TowerCreator>() : nullptr;
         if (engine::GameObject* areas = driver_.FindObject("DropAreas"))
             for (engine::Transform* child : areas->transform().children())
-                if (auto* a = child->gameObject()->GetComponent<game::DropArea>())
+                // A mechanism's own area (a bridge's, a door's) has nothing to tap: it is not a spot.
+                if (auto* a = child->gameObject()->GetComponent<game::DropArea>();
+                    a && child->gameObject()->GetComponent<engine::Collider>())
                     spots_.push_back({a, child->gameObject()->HierarchyPath()});
         if (!builder_ || spots_.empty()) Note(r, "the scene has no builder or no spots");
         builtPerCard_.assign(builder_ ? builder_->prototypeList.size() : 0, 0);
