@@ -73,6 +73,8 @@ private:
         Collider* second;
         // Their instance ids, so that ordering contacts reads no collider.
         uint64_t firstId, secondId;
+        // Their places among the bodies of the step that found it.
+        uint32_t firstBody, secondBody;
     };
     struct Message {
         Ref<Collider> first, second;
@@ -84,8 +86,22 @@ private:
     static bool Before(const Contact& a, const Contact& b) {
         return a.firstId < b.firstId || (a.firstId == b.firstId && a.secondId < b.secondId);
     }
-    // Sorts pairs_ into pair order in linear time: the keys are two body indices.
-    void SortPairs();
+    // Where the last step's contact of body `first` with the collider of id `secondId` sits
+    // in contacts_, or npos.
+    size_t FindContact(uint32_t first, uint64_t secondId) const {
+        // A body's contacts as the earlier of a pair sit together, by the later one's id.
+        size_t lo = firstBegin_[first], hi = firstEnd_[first];
+        const size_t end = hi;
+        while (hi - lo > 8) {
+            const size_t mid = (lo + hi) / 2;
+            if (contacts_[mid].secondId < secondId) lo = mid + 1;
+            else hi = mid;
+        }
+        for (; lo < end; ++lo)
+            if (contacts_[lo].secondId >= secondId) return contacts_[lo].secondId == secondId ? lo : kNoContact;
+        return kNoContact;
+    }
+    static constexpr size_t kNoContact = ~size_t(0);
     bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool StillCurrent(const Message& m) const;
     // Sends one side of a message; false when the contact ended in the meantime.
@@ -103,10 +119,14 @@ private:
     // step's answer, the contacts, without being tested again.
     std::vector<Body> lastBodies_;
     std::vector<uint8_t> still_;
+    std::vector<uint8_t> sweepFlags_;
+    std::vector<uint32_t> carried_; // a last step's body index -> its index now, or SweepIndex::kNone
     std::vector<Bounds> boxes_;
-    std::vector<uint64_t> pairs_; // (earlier index << 32) | later index
-    std::vector<uint64_t> sortedPairs_;
-    std::vector<uint32_t> bucket_;
+    // The last step's contacts that hold again, and where those of each body as the earlier
+    // of a pair begin and end in contacts_.
+    std::vector<uint8_t> kept_;
+    std::vector<uint32_t> firstBegin_, firstEnd_;
+    std::vector<uint64_t> newPairs_; // (earlier index << 32) | later index
     std::vector<Contact> found_;
     std::vector<Message> exits_, enters_;
     std::vector<Ref<Component>> receivers_;
