@@ -148,7 +148,7 @@ void PhysicsWorld::Simulate() {
     }
 
     // Every other pair whose boxes meet, with a trigger in it and not both still.
-    newPairs_.clear();
+    hits_.clear();
     index_.ForEachPair(kTrigger | kMoved, [&](uint32_t a, uint32_t b) {
         const uint32_t i = a < b ? a : b, j = a < b ? b : a;
         const Body& x = bodies_[i];
@@ -158,9 +158,9 @@ void PhysicsWorld::Simulate() {
         const Body& t = x.trigger ? x : y;
         const Body& o = x.trigger ? y : x;
         if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) return;
-        if (const size_t p = FindContact(i, y.id); p != kNoContact) kept_[p] = 1;
-        else newPairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
+        hits_.push_back(static_cast<uint64_t>(i) << 32 | j);
     });
+    MatchHits();
     std::sort(newPairs_.begin(), newPairs_.end());
 
     // The contacts now: the kept ones and the new ones, both in pair order, merged. The last
@@ -217,6 +217,33 @@ bool PhysicsWorld::SameAsBefore(const Body& now, const Body& before) {
            Same(a.center, b.center) && Same(a.axes[0], b.axes[0]) && Same(a.axes[1], b.axes[1]) &&
            Same(a.axes[2], b.axes[2]) && Same(a.halfSize, b.halfSize) && a.radius == b.radius &&
            a.halfSegment == b.halfSegment;
+}
+
+void PhysicsWorld::MatchHits() {
+    newPairs_.clear();
+    const size_t n = bodies_.size();
+    // Grouped by the earlier body in one counting pass...
+    bucket_.assign(n + 1, 0);
+    for (uint64_t h : hits_) ++bucket_[(h >> 32) + 1];
+    for (size_t b = 1; b <= n; ++b) bucket_[b] += bucket_[b - 1];
+    hitsByFirst_.resize(hits_.size());
+    for (uint64_t h : hits_) hitsByFirst_[bucket_[h >> 32]++] = h;
+    // ...then each group against that body's last contacts, laid out by the later body.
+    slot_.resize(n);
+    slotOwner_.assign(n, SweepIndex::kNone);
+    for (size_t g = 0; g < hitsByFirst_.size();) {
+        const uint32_t i = static_cast<uint32_t>(hitsByFirst_[g] >> 32);
+        for (uint32_t p = firstBegin_[i]; p < firstEnd_[i]; ++p)
+            if (const uint32_t j = contacts_[p].secondBody; j != SweepIndex::kNone) {
+                slot_[j] = p;
+                slotOwner_[j] = i;
+            }
+        for (; g < hitsByFirst_.size() && static_cast<uint32_t>(hitsByFirst_[g] >> 32) == i; ++g) {
+            const uint32_t j = static_cast<uint32_t>(hitsByFirst_[g]);
+            if (slotOwner_[j] == i) kept_[slot_[j]] = 1;
+            else newPairs_.push_back(hitsByFirst_[g]);
+        }
+    }
 }
 
 bool PhysicsWorld::StillCurrent(const Message& m) const {

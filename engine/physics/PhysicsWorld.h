@@ -86,22 +86,8 @@ private:
     static bool Before(const Contact& a, const Contact& b) {
         return a.firstId < b.firstId || (a.firstId == b.firstId && a.secondId < b.secondId);
     }
-    // Where the last step's contact of body `first` with the collider of id `secondId` sits
-    // in contacts_, or npos.
-    size_t FindContact(uint32_t first, uint64_t secondId) const {
-        // A body's contacts as the earlier of a pair sit together, by the later one's id.
-        size_t lo = firstBegin_[first], hi = firstEnd_[first];
-        const size_t end = hi;
-        while (hi - lo > 8) {
-            const size_t mid = (lo + hi) / 2;
-            if (contacts_[mid].secondId < secondId) lo = mid + 1;
-            else hi = mid;
-        }
-        for (; lo < end; ++lo)
-            if (contacts_[lo].secondId >= secondId) return contacts_[lo].secondId == secondId ? lo : kNoContact;
-        return kNoContact;
-    }
-    static constexpr size_t kNoContact = ~size_t(0);
+    // Marks the last step's contacts found again among hits_, and collects the new ones.
+    void MatchHits();
     bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool StillCurrent(const Message& m) const;
     // Sends one side of a message; false when the contact ended in the meantime.
@@ -126,7 +112,11 @@ private:
     // of a pair begin and end in contacts_.
     std::vector<uint8_t> kept_;
     std::vector<uint32_t> firstBegin_, firstEnd_;
-    std::vector<uint64_t> newPairs_; // (earlier index << 32) | later index
+    // Pairs found overlapping, as (earlier index << 32) | later index: all, grouped by the
+    // earlier body, and those that are new.
+    std::vector<uint64_t> hits_, hitsByFirst_, newPairs_;
+    std::vector<uint32_t> bucket_;
+    std::vector<uint32_t> slot_, slotOwner_; // per later body: its contact with the group's body
     std::vector<Contact> found_;
     std::vector<Message> exits_, enters_;
     std::vector<Ref<Component>> receivers_;
