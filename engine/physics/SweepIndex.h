@@ -31,9 +31,10 @@ public:
             const float hi = hi_[k], lo1 = lo1_[k], hi1 = hi1_[k], lo2 = lo2_[k], hi2 = hi2_[k];
             const uint8_t f = flag_[k];
             for (size_t m = k + 1; lo[m] <= hi; ++m) {
-                if (((f | flag_[m]) & need) != need) continue;
-                if (lo1_[m] > hi1 || hi1_[m] < lo1 || lo2_[m] > hi2 || hi2_[m] < lo2) continue;
-                visit(body_[k], body_[m]);
+                // All the tests at once, without a branch each: which of them fails is hard to guess.
+                const bool skip = (((f | flag_[m]) & need) != need) | (lo1_[m] > hi1) | (hi1_[m] < lo1) |
+                                  (lo2_[m] > hi2) | (hi2_[m] < lo2);
+                if (!skip) visit(body_[k], body_[m]);
             }
         }
     }
