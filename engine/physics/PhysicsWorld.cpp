@@ -132,19 +132,31 @@ void PhysicsWorld::Simulate() {
     index_.Update(boxes_, carried_, sweepFlags_);
 
     // The last step's contacts, renumbered: those of two still bodies hold without a test.
-    kept_.assign(contacts_.size(), 0);
+    // (Plain pointers in the loops over contacts and hits: a store through a byte may alias
+    // anything, and would have every vector's bounds read again.)
+    const size_t contactCount = contacts_.size();
+    kept_.assign(contactCount, 0);
     firstBegin_.assign(n, 0);
     firstEnd_.assign(n, 0);
-    for (size_t p = 0; p < contacts_.size(); ++p) {
-        Contact& k = contacts_[p];
-        const uint32_t i = k.firstBody < carried_.size() ? carried_[k.firstBody] : SweepIndex::kNone;
-        const uint32_t j = k.secondBody < carried_.size() ? carried_[k.secondBody] : SweepIndex::kNone;
-        k.firstBody = i;
-        k.secondBody = j;
-        if (i == SweepIndex::kNone) continue;
-        if (firstBegin_[i] == firstEnd_[i]) firstBegin_[i] = static_cast<uint32_t>(p);
-        firstEnd_[i] = static_cast<uint32_t>(p + 1);
-        if (j != SweepIndex::kNone && still_[i] && still_[j]) kept_[p] = 1;
+    {
+        Contact* contacts = contacts_.data();
+        uint8_t* kept = kept_.data();
+        const uint8_t* still = still_.data();
+        const uint32_t* carried = carried_.data();
+        const size_t lastCount = carried_.size();
+        uint32_t* begin = firstBegin_.data();
+        uint32_t* end = firstEnd_.data();
+        for (size_t p = 0; p < contactCount; ++p) {
+            Contact& k = contacts[p];
+            const uint32_t i = k.firstBody < lastCount ? carried[k.firstBody] : SweepIndex::kNone;
+            const uint32_t j = k.secondBody < lastCount ? carried[k.secondBody] : SweepIndex::kNone;
+            k.firstBody = i;
+            k.secondBody = j;
+            if (i == SweepIndex::kNone) continue;
+            if (begin[i] == end[i]) begin[i] = static_cast<uint32_t>(p);
+            end[i] = static_cast<uint32_t>(p + 1);
+            if (j != SweepIndex::kNone && still[i] && still[j]) kept[p] = 1;
+        }
     }
 
     // Every other pair whose boxes meet, with a trigger in it and not both still.
@@ -182,14 +194,16 @@ void PhysicsWorld::Simulate() {
         found_.push_back({a.collider, b.collider, a.id, b.id, i, j});
         enters_.push_back(message(found_.back(), true));
     };
-    for (size_t p = 0; p < contacts_.size(); ++p) {
+    const uint8_t* kept = kept_.data();
+    const size_t newCount = newPairs_.size();
+    for (size_t p = 0; p < contactCount; ++p) {
         const Contact& k = contacts_[p];
-        if (!kept_[p]) {
+        if (!kept[p]) {
             if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
             continue;
         }
         const uint64_t key = static_cast<uint64_t>(k.firstBody) << 32 | k.secondBody;
-        while (q < newPairs_.size() && newPairs_[q] < key) addNew();
+        while (q < newCount && newPairs_[q] < key) addNew();
         found_.push_back(k);
     }
     while (q < newPairs_.size()) addNew();
@@ -231,17 +245,23 @@ void PhysicsWorld::MatchHits() {
     // ...then each group against that body's last contacts, laid out by the later body.
     slot_.resize(n);
     slotOwner_.assign(n, SweepIndex::kNone);
-    for (size_t g = 0; g < hitsByFirst_.size();) {
-        const uint32_t i = static_cast<uint32_t>(hitsByFirst_[g] >> 32);
-        for (uint32_t p = firstBegin_[i]; p < firstEnd_[i]; ++p)
-            if (const uint32_t j = contacts_[p].secondBody; j != SweepIndex::kNone) {
-                slot_[j] = p;
-                slotOwner_[j] = i;
+    const uint64_t* hits = hitsByFirst_.data();
+    const size_t count = hitsByFirst_.size();
+    const Contact* contacts = contacts_.data();
+    uint8_t* kept = kept_.data();
+    uint32_t* slot = slot_.data();
+    uint32_t* owner = slotOwner_.data();
+    for (size_t g = 0; g < count;) {
+        const uint32_t i = static_cast<uint32_t>(hits[g] >> 32);
+        for (uint32_t p = firstBegin_[i], end = firstEnd_[i]; p < end; ++p)
+            if (const uint32_t j = contacts[p].secondBody; j != SweepIndex::kNone) {
+                slot[j] = p;
+                owner[j] = i;
             }
-        for (; g < hitsByFirst_.size() && static_cast<uint32_t>(hitsByFirst_[g] >> 32) == i; ++g) {
-            const uint32_t j = static_cast<uint32_t>(hitsByFirst_[g]);
-            if (slotOwner_[j] == i) kept_[slot_[j]] = 1;
-            else newPairs_.push_back(hitsByFirst_[g]);
+        for (; g < count && static_cast<uint32_t>(hits[g] >> 32) == i; ++g) {
+            const uint32_t j = static_cast<uint32_t>(hits[g]);
+            if (owner[j] == i) kept[slot[j]] = 1;
+            else newPairs_.push_back(hits[g]);
         }
     }
 }

@@ -26,15 +26,19 @@ public:
     // A box with a NaN bound meets nothing.
     template <class F> void ForEachPair(uint8_t need, F&& visit) const {
         const size_t n = body_.size();
+        // Plain pointers, so that what visit stores cannot make the loop read them again.
         const float* lo = lo_.data(); // one past the end holds NaN, which ends every run
+        const float *hiA = hi_.data(), *loB = lo1_.data(), *hiB = hi1_.data(), *loC = lo2_.data(), *hiC = hi2_.data();
+        const uint8_t* flag = flag_.data();
+        const uint32_t* body = body_.data();
         for (size_t k = 0; k < n; ++k) {
-            const float hi = hi_[k], lo1 = lo1_[k], hi1 = hi1_[k], lo2 = lo2_[k], hi2 = hi2_[k];
-            const uint8_t f = flag_[k];
+            const float hi = hiA[k], lo1 = loB[k], hi1 = hiB[k], lo2 = loC[k], hi2 = hiC[k];
+            const uint8_t f = flag[k];
             for (size_t m = k + 1; lo[m] <= hi; ++m) {
                 // All the tests at once, without a branch each: which of them fails is hard to guess.
-                const bool skip = (((f | flag_[m]) & need) != need) | (lo1_[m] > hi1) | (hi1_[m] < lo1) |
-                                  (lo2_[m] > hi2) | (hi2_[m] < lo2);
-                if (!skip) visit(body_[k], body_[m]);
+                const bool skip = (((f | flag[m]) & need) != need) | (loB[m] > hi1) | (hiB[m] < lo1) |
+                                  (loC[m] > hi2) | (hiC[m] < lo2);
+                if (!skip) visit(body[k], body[m]);
             }
         }
     }
