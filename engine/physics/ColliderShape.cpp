@@ -35,14 +35,6 @@ ColliderShape ColliderShape::Box(const Vector3& center, const Quaternion& rotati
     return s;
 }
 
-Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
-    Vector3 ab = b - a;
-    float len2 = ab.sqrMagnitude();
-    if (len2 <= 0.0f) return a;
-    float t = Mathf::Clamp01(Vector3::Dot(p - a, ab) / len2);
-    return a + ab * t;
-}
-
 Bounds ColliderShape::bounds() const {
     Bounds b;
     if (kind == Kind::Box) {

@@ -50,7 +50,13 @@ inline Vector3 RotateVector(const Quaternion& q, const Vector3& v) {
     return v + t * q.w + Vector3::Cross(u, t);
 }
 
-// Closest point of segment [a, b] to p.
-Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);
+// Closest point of segment [a, b] to p; inlined, as the physics step's pair tests use it.
+inline Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
+    const Vector3 ab = b - a;
+    const float len2 = ab.sqrMagnitude();
+    if (len2 <= 0.0f) return a;
+    const float t = Mathf::Clamp01(Vector3::Dot(p - a, ab) / len2);
+    return a + ab * t;
+}
 
 } // namespace engine

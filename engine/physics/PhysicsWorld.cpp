@@ -55,7 +55,7 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
     const bool aFirst = EarlierMade(&a, &b);
     const Collider& f = aFirst ? a : b;
     const Collider& l = aFirst ? b : a;
-    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID()};
+    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID(), 0, 0};
     return std::binary_search(contacts_.begin(), contacts_.end(), key, Before);
 }
 
@@ -102,79 +102,111 @@ void PhysicsWorld::Simulate() {
         if (!Usable(*c)) continue;
         const int layer = c->layer();
         const bool onMatrix = layer >= 0 && layer <= 31;
-        c->bodyIndex_ = static_cast<uint32_t>(bodies_.size());
         const ColliderShape shape = c->WorldShape();
         bodies_.push_back({c, c->GetInstanceID(), c->registration_, c->gameObject(), shape, ProxyOf(shape), layer,
                            onMatrix ? 1u << layer : 0u, onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
         boxes_.push_back(shape.bounds());
     }
-    index_.Build(boxes_);
+    const size_t n = bodies_.size();
 
-    // Which bodies are as they were: both lists are in creation order.
-    still_.assign(bodies_.size(), 0);
-    for (size_t i = 0, k = 0; i < bodies_.size() && k < lastBodies_.size();) {
+    // Which bodies are as they were, and where the last step's are now: both lists are in
+    // creation order.
+    still_.assign(n, 0);
+    carried_.assign(lastBodies_.size(), SweepIndex::kNone);
+    for (size_t i = 0, k = 0; i < n && k < lastBodies_.size();) {
         if (lastBodies_[k].id < bodies_[i].id) {
             ++k;
         } else if (bodies_[i].id < lastBodies_[k].id) {
             ++i;
         } else {
+            carried_[k] = static_cast<uint32_t>(i);
             still_[i] = SameAsBefore(bodies_[i], lastBodies_[k]);
             ++i;
             ++k;
         }
     }
+    constexpr uint8_t kTrigger = 1, kMoved = 2;
+    sweepFlags_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        sweepFlags_[i] = static_cast<uint8_t>((bodies_[i].trigger ? kTrigger : 0) | (still_[i] ? 0 : kMoved));
+    index_.Update(boxes_, carried_, sweepFlags_);
 
-    // Pairs of two still bodies are the last step's contacts between them.
-    pairs_.clear();
-    for (const Contact& k : contacts_) {
-        const uint32_t i = k.first->bodyIndex_, j = k.second->bodyIndex_;
-        if (i < bodies_.size() && j < bodies_.size() && bodies_[i].collider == k.first &&
-            bodies_[j].collider == k.second && still_[i] && still_[j])
-            pairs_.push_back(static_cast<uint64_t>(i) << 32 | j);
-    }
-    // Every other trigger against what its box meets; a trigger-trigger pair is taken once,
-    // from the earlier of the two.
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        const Body& t = bodies_[i];
-        if (!t.trigger) continue;
-        const bool still = still_[i];
-        index_.Query(boxes_[i], [&](uint32_t j) {
-            if (still && still_[j]) return;
-            const Body& o = bodies_[j];
-            if (j == i || (o.trigger && j < i) || (t.ignoreMask & o.layerBit) || o.object == t.object) return;
-            if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) return;
-            pairs_.push_back(i < j ? static_cast<uint64_t>(i) << 32 | j : static_cast<uint64_t>(j) << 32 | i);
-        });
-    }
-    SortPairs();
-    found_.clear();
-    found_.reserve(pairs_.size());
-    for (uint64_t pair : pairs_) {
-        const Body& a = bodies_[pair >> 32];
-        const Body& b = bodies_[pair & 0xffffffffu];
-        found_.push_back({a.collider, b.collider, a.id, b.id});
+    // The last step's contacts, renumbered: those of two still bodies hold without a test.
+    // (Plain pointers in the loops over contacts and hits: a store through a byte may alias
+    // anything, and would have every vector's bounds read again.)
+    const size_t contactCount = contacts_.size();
+    kept_.assign(contactCount, 0);
+    firstBegin_.assign(n, 0);
+    firstEnd_.assign(n, 0);
+    {
+        Contact* contacts = contacts_.data();
+        uint8_t* kept = kept_.data();
+        const uint8_t* still = still_.data();
+        const uint32_t* carried = carried_.data();
+        const size_t lastCount = carried_.size();
+        uint32_t* begin = firstBegin_.data();
+        uint32_t* end = firstEnd_.data();
+        for (size_t p = 0; p < contactCount; ++p) {
+            Contact& k = contacts[p];
+            const uint32_t i = k.firstBody < lastCount ? carried[k.firstBody] : SweepIndex::kNone;
+            const uint32_t j = k.secondBody < lastCount ? carried[k.secondBody] : SweepIndex::kNone;
+            k.firstBody = i;
+            k.secondBody = j;
+            if (i == SweepIndex::kNone) continue;
+            if (begin[i] == end[i]) begin[i] = static_cast<uint32_t>(p);
+            end[i] = static_cast<uint32_t>(p + 1);
+            if (j != SweepIndex::kNone && still[i] && still[j]) kept[p] = 1;
+        }
     }
 
-    // Compare with the last step's contacts (both lists are in pair order).
+    // Every other pair whose boxes meet, with a trigger in it and not both still.
+    hits_.clear();
+    index_.ForEachPair(kTrigger | kMoved, [&](uint32_t a, uint32_t b) {
+        const uint32_t i = a < b ? a : b, j = a < b ? b : a;
+        const Body& x = bodies_[i];
+        const Body& y = bodies_[j];
+        if ((x.ignoreMask & y.layerBit) || x.object == y.object) return; // the matrix is symmetric
+        // The trigger's shape first, the earlier one's when both are: the order every test took.
+        const Body& t = x.trigger ? x : y;
+        const Body& o = x.trigger ? y : x;
+        if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) return;
+        hits_.push_back(static_cast<uint64_t>(i) << 32 | j);
+    });
+    MatchHits();
+    std::sort(newPairs_.begin(), newPairs_.end());
+
+    // The contacts now: the kept ones and the new ones, both in pair order, merged. The last
+    // step's that did not hold end; one with a collider that is being destroyed ends silently.
     exits_.clear();
     enters_.clear();
     auto message = [](const Contact& k, bool enter) {
         return Message{Ref<Collider>(k.first), Ref<Collider>(k.second), k.first->registration_,
                        k.second->registration_, enter};
     };
-    size_t p = 0, q = 0;
-    while (p < contacts_.size() || q < found_.size()) {
-        if (q == found_.size() || (p < contacts_.size() && Before(contacts_[p], found_[q]))) {
-            const Contact& k = contacts_[p++];
-            // One that is being destroyed ends its contacts silently.
+    found_.clear();
+    found_.reserve(contacts_.size() + newPairs_.size());
+    size_t q = 0;
+    auto addNew = [&] {
+        const uint32_t i = static_cast<uint32_t>(newPairs_[q] >> 32), j = static_cast<uint32_t>(newPairs_[q]);
+        ++q;
+        const Body& a = bodies_[i];
+        const Body& b = bodies_[j];
+        found_.push_back({a.collider, b.collider, a.id, b.id, i, j});
+        enters_.push_back(message(found_.back(), true));
+    };
+    const uint8_t* kept = kept_.data();
+    const size_t newCount = newPairs_.size();
+    for (size_t p = 0; p < contactCount; ++p) {
+        const Contact& k = contacts_[p];
+        if (!kept[p]) {
             if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
-        } else if (p == contacts_.size() || Before(found_[q], contacts_[p])) {
-            enters_.push_back(message(found_[q++], true));
-        } else {
-            ++p;
-            ++q;
+            continue;
         }
+        const uint64_t key = static_cast<uint64_t>(k.firstBody) << 32 | k.secondBody;
+        while (q < newCount && newPairs_[q] < key) addNew();
+        found_.push_back(k);
     }
+    while (q < newPairs_.size()) addNew();
     contacts_.swap(found_);
 
     // Handlers may disable, deactivate or destroy anything: every delivery re-checks.
@@ -201,19 +233,37 @@ bool PhysicsWorld::SameAsBefore(const Body& now, const Body& before) {
            a.halfSegment == b.halfSegment;
 }
 
-void PhysicsWorld::SortPairs() {
-    // Two stable counting passes, by the later index and then by the earlier one.
+void PhysicsWorld::MatchHits() {
+    newPairs_.clear();
     const size_t n = bodies_.size();
-    sortedPairs_.resize(pairs_.size());
-    bucket_.resize(n + 1);
-    auto pass = [&](const std::vector<uint64_t>& from, std::vector<uint64_t>& to, int shift) {
-        std::fill(bucket_.begin(), bucket_.end(), 0u);
-        for (uint64_t k : from) ++bucket_[((k >> shift) & 0xffffffffu) + 1];
-        for (size_t b = 1; b <= n; ++b) bucket_[b] += bucket_[b - 1];
-        for (uint64_t k : from) to[bucket_[(k >> shift) & 0xffffffffu]++] = k;
-    };
-    pass(pairs_, sortedPairs_, 0);
-    pass(sortedPairs_, pairs_, 32);
+    // Grouped by the earlier body in one counting pass...
+    bucket_.assign(n + 1, 0);
+    for (uint64_t h : hits_) ++bucket_[(h >> 32) + 1];
+    for (size_t b = 1; b <= n; ++b) bucket_[b] += bucket_[b - 1];
+    hitsByFirst_.resize(hits_.size());
+    for (uint64_t h : hits_) hitsByFirst_[bucket_[h >> 32]++] = h;
+    // ...then each group against that body's last contacts, laid out by the later body.
+    slot_.resize(n);
+    slotOwner_.assign(n, SweepIndex::kNone);
+    const uint64_t* hits = hitsByFirst_.data();
+    const size_t count = hitsByFirst_.size();
+    const Contact* contacts = contacts_.data();
+    uint8_t* kept = kept_.data();
+    uint32_t* slot = slot_.data();
+    uint32_t* owner = slotOwner_.data();
+    for (size_t g = 0; g < count;) {
+        const uint32_t i = static_cast<uint32_t>(hits[g] >> 32);
+        for (uint32_t p = firstBegin_[i], end = firstEnd_[i]; p < end; ++p)
+            if (const uint32_t j = contacts[p].secondBody; j != SweepIndex::kNone) {
+                slot[j] = p;
+                owner[j] = i;
+            }
+        for (; g < count && static_cast<uint32_t>(hits[g] >> 32) == i; ++g) {
+            const uint32_t j = static_cast<uint32_t>(hits[g]);
+            if (owner[j] == i) kept[slot[j]] = 1;
+            else newPairs_.push_back(hits[g]);
+        }
+    }
 }
 
 bool PhysicsWorld::StillCurrent(const Message& m) const {

@@ -73,6 +73,8 @@ private:
         Collider* second;
         // Their instance ids, so that ordering contacts reads no collider.
         uint64_t firstId, secondId;
+        // Their places among the bodies of the step that found it.
+        uint32_t firstBody, secondBody;
     };
     struct Message {
         Ref<Collider> first, second;
@@ -84,8 +86,8 @@ private:
     static bool Before(const Contact& a, const Contact& b) {
         return a.firstId < b.firstId || (a.firstId == b.firstId && a.secondId < b.secondId);
     }
-    // Sorts pairs_ into pair order in linear time: the keys are two body indices.
-    void SortPairs();
+    // Marks the last step's contacts found again among hits_, and collects the new ones.
+    void MatchHits();
     bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool StillCurrent(const Message& m) const;
     // Sends one side of a message; false when the contact ended in the meantime.
@@ -103,10 +105,18 @@ private:
     // step's answer, the contacts, without being tested again.
     std::vector<Body> lastBodies_;
     std::vector<uint8_t> still_;
+    std::vector<uint8_t> sweepFlags_;
+    std::vector<uint32_t> carried_; // a last step's body index -> its index now, or SweepIndex::kNone
     std::vector<Bounds> boxes_;
-    std::vector<uint64_t> pairs_; // (earlier index << 32) | later index
-    std::vector<uint64_t> sortedPairs_;
+    // The last step's contacts that hold again, and where those of each body as the earlier
+    // of a pair begin and end in contacts_.
+    std::vector<uint8_t> kept_;
+    std::vector<uint32_t> firstBegin_, firstEnd_;
+    // Pairs found overlapping, as (earlier index << 32) | later index: all, grouped by the
+    // earlier body, and those that are new.
+    std::vector<uint64_t> hits_, hitsByFirst_, newPairs_;
     std::vector<uint32_t> bucket_;
+    std::vector<uint32_t> slot_, slotOwner_; // per later body: its contact with the group's body
     std::vector<Contact> found_;
     std::vector<Message> exits_, enters_;
     std::vector<Ref<Component>> receivers_;

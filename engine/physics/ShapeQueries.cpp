@@ -119,7 +119,10 @@ int SimpleRoundsClearly(const ColliderShape& a, const RoundProxy& pa, const Coll
                         float r) {
     if (!pa.upright && !pb.upright) return 0;
     float scale = 1.0f + pa.half + pb.half + pa.reachLength + pb.reachLength;
-    for (int i = 0; i < 3; ++i) scale += std::max(std::fabs(a.center[i]), std::fabs(b.center[i]));
+    // x, y, z in turn, written out: the indexed loop was not unrolled
+    scale += std::max(std::fabs(a.center.x), std::fabs(b.center.x));
+    scale += std::max(std::fabs(a.center.y), std::fabs(b.center.y));
+    scale += std::max(std::fabs(a.center.z), std::fabs(b.center.z));
     const float delta = 1e-5f * scale + pa.lean + pb.lean; // some hundred times the rounding of a coordinate
     if (delta > 0.25f * r) return 0; // leaning far: the segment test decides
     float d2;
@@ -267,23 +270,34 @@ bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
     return ShapesOverlap(a, ProxyOf(a), b, ProxyOf(b));
 }
 
-bool ShapesOverlap(const ColliderShape& a, const RoundProxy& pa, const ColliderShape& b, const RoundProxy& pb) {
+namespace {
+// The exact tests, out of line: the clear-cut answer above is the common one, and stays
+// cheap to call without them.
+[[gnu::noinline]] bool BoxPairOverlap(const ColliderShape& a, const ColliderShape& b) {
     if (a.isBox() && b.isBox()) return BoxesOverlap(a, b);
-    if (a.isBox() || b.isBox()) {
-        const ColliderShape& box = a.isBox() ? a : b;
-        const ColliderShape& round = a.isBox() ? b : a;
-        return SqrDistanceSegmentBox(round.SegmentStart(), round.SegmentEnd(), box) <= round.radius * round.radius;
-    }
-    float r = a.radius + b.radius;
+    const ColliderShape& box = a.isBox() ? a : b;
+    const ColliderShape& round = a.isBox() ? b : a;
+    return SqrDistanceSegmentBox(round.SegmentStart(), round.SegmentEnd(), box) <= round.radius * round.radius;
+}
+
+[[gnu::noinline]] bool RoundsOverlapExactly(const ColliderShape& a, const ColliderShape& b, float r) {
     const bool sphereA = a.kind == ColliderShape::Kind::Sphere, sphereB = b.kind == ColliderShape::Kind::Sphere;
-    if (sphereA && sphereB) return (a.center - b.center).sqrMagnitude() <= r * r;
-    if (int clear = SimpleRoundsClearly(a, pa, b, pb, r)) return clear > 0;
     if (sphereA || sphereB) {
         const ColliderShape& s = sphereA ? a : b;
         const ColliderShape& c = sphereA ? b : a;
         return (ClosestPointOnSegment(c.SegmentStart(), c.SegmentEnd(), s.center) - s.center).sqrMagnitude() <= r * r;
     }
     return SqrDistanceSegmentSegment(a.SegmentStart(), a.SegmentEnd(), b.SegmentStart(), b.SegmentEnd()) <= r * r;
+}
+} // namespace
+
+bool ShapesOverlap(const ColliderShape& a, const RoundProxy& pa, const ColliderShape& b, const RoundProxy& pb) {
+    if (a.isBox() || b.isBox()) return BoxPairOverlap(a, b);
+    const float r = a.radius + b.radius;
+    if (a.kind == ColliderShape::Kind::Sphere && b.kind == ColliderShape::Kind::Sphere)
+        return (a.center - b.center).sqrMagnitude() <= r * r;
+    if (int clear = SimpleRoundsClearly(a, pa, b, pb, r)) return clear > 0;
+    return RoundsOverlapExactly(a, b, r);
 }
 
 bool CastShape(const ColliderShape& shape, const Vector3& origin, const Vector3& direction, float castRadius,

@@ -1,10 +1,9 @@
 #pragma once
-// Broad phase: boxes sorted along the axis on which their centres spread most,
-// so that a query visits only the boxes whose interval on that axis can meet
-// its own. Boxes much wider than the usual one (range rings, zones, the ground)
-// are sorted in a tier of their own, so that they do not widen the search among
-// the small ones.
-#include <algorithm>
+// Broad phase: sweep and prune along the axis on which the boxes' centres spread most.
+// The boxes stay in the order of their lower ends from one step to the next, so that a
+// step in which things moved a little mends that order in about linear time instead of
+// sorting anew; one pass down the order then meets every pair that overlaps on the axis
+// once, however wide either box is.
 #include <cstdint>
 #include <vector>
 
@@ -14,41 +13,61 @@ namespace engine {
 
 class SweepIndex {
 public:
-    void Build(const std::vector<Bounds>& boxes);
-    // Calls visit(i) for every box i whose bounds meet `box` (touching counts), in no set order.
-    template <class F> void Query(const Bounds& box, F&& visit) const {
-        const Vector3 mn = box.min(), mx = box.max();
-        for (const Tier& tier : tiers_) {
-            const float lo = mn[axis_] - tier.maxWidth, hi = mx[axis_];
-            auto it = std::lower_bound(tier.sorted.begin(), tier.sorted.end(), lo,
-                                       [this](const Entry& e, float v) { return e.min[axis_] < v; });
-            // The boxes sit in the entries, so the scan reads memory in order.
-            for (; it != tier.sorted.end() && it->min[axis_] <= hi; ++it)
-                if (Meets(*it, mn, mx)) visit(it->index);
+    static constexpr uint32_t kNone = ~0u;
+
+    // This update's boxes, by index. `carried[k]` is the index now of what was box k of the
+    // last update, or kNone where it is gone. flags[i] are box i's bits for the pair filter
+    // of ForEachPair.
+    void Update(const std::vector<Bounds>& boxes, const std::vector<uint32_t>& carried,
+                const std::vector<uint8_t>& flags);
+
+    // Calls visit(i, j) once for every pair of boxes that meet (touching counts) and whose
+    // flags together hold every bit of `need`; i and j in no set order, pairs in no set order.
+    // A box with a NaN bound meets nothing.
+    template <class F> void ForEachPair(uint8_t need, F&& visit) const {
+        const size_t n = body_.size();
+        // Plain pointers, so that what visit stores cannot make the loop read them again.
+        const float* lo = lo_.data(); // one past the end holds NaN, which ends every run
+        const float *hiA = hi_.data(), *loB = lo1_.data(), *hiB = hi1_.data(), *loC = lo2_.data(), *hiC = hi2_.data();
+        const uint8_t* flag = flag_.data();
+        const uint32_t* body = body_.data();
+        for (size_t k = 0; k < n; ++k) {
+            const float hi = hiA[k], lo1 = loB[k], hi1 = hiB[k], lo2 = loC[k], hi2 = hiC[k];
+            const uint8_t f = flag[k];
+            for (size_t m = k + 1; lo[m] <= hi; ++m) {
+                // All the tests at once, without a branch each: which of them fails is hard to guess.
+                const bool skip = (((f | flag[m]) & need) != need) | (loB[m] > hi1) | (hiB[m] < lo1) |
+                                  (loC[m] > hi2) | (hiC[m] < lo2);
+                if (!skip) visit(body[k], body[m]);
+            }
         }
     }
+
     int axis() const { return axis_; }
-    size_t wideCount() const { return tiers_[1].sorted.size(); }
+    // How the last update came by its order: mended from the last one, or sorted afresh.
+    bool sortedAfresh() const { return sortedAfresh_; }
 
 private:
-    struct Entry {
-        Vector3 min, max;
-        uint32_t index;
+    struct Key {
+        float lo;
+        uint32_t body;
     };
-    struct Tier {
-        std::vector<Entry> sorted; // by min along the axis
-        float maxWidth = 0.0f;
+    struct Ends {
+        float lo[3], hi[3];
+        bool valid; // no NaN
     };
-    static bool Meets(const Entry& b, const Vector3& mn, const Vector3& mx) {
-        return b.min.x <= mx.x && b.max.x >= mn.x && b.min.y <= mx.y && b.max.y >= mn.y && b.min.z <= mx.z &&
-               b.max.z >= mn.z;
-    }
+    static bool Less(const Key& a, const Key& b) { return a.lo < b.lo || (a.lo == b.lo && a.body < b.body); }
 
     int axis_ = 0;
-    std::vector<Entry> boxes_;
-    Tier tiers_[2]; // the usual boxes, the wide ones
-    std::vector<float> widths_;
-    std::vector<float> median_;
+    bool sortedAfresh_ = true;
+    std::vector<uint32_t> order_; // the boxes of the last update in sweep order
+    std::vector<Ends> ends_; // by box
+    std::vector<Key> keys_;
+    std::vector<uint8_t> placed_;
+    // The boxes in sweep order: bounds on the sweep axis and the two others, flags, index.
+    std::vector<float> lo_, hi_, lo1_, hi1_, lo2_, hi2_;
+    std::vector<uint8_t> flag_;
+    std::vector<uint32_t> body_;
 };
 
 } // namespace engine
