@@ -64,11 +64,12 @@ public:
 
 private:
     struct Agent;
-    Agent* Get(int slot);
-    const Agent* Get(int slot) const;
-    dtCrowdAgent* Crowd(const Agent& a) const;
+    // Defined inline with Agent, in NavCrowdAgent.h.
+    inline Agent* Get(int slot);
+    inline const Agent* Get(int slot) const;
+    inline dtCrowdAgent* Crowd(const Agent& a) const;
     // The crowd's agent at an index, straight from its array.
-    dtCrowdAgent* At(int index) const;
+    inline dtCrowdAgent* At(int index) const;
     int FilterFor(int areaMask);
     // Puts the agent at the mesh point nearest to `near` (its position less the base offset).
     bool Place(Agent& a, const Vector3& near, bool report);
