@@ -26,15 +26,7 @@ NavCrowd::NavCrowd(NavMeshSystem& system) : system_(system) {}
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
-NavCrowd::Agent* NavCrowd::Get(int slot) {
-    if (slot < 0 || slot >= static_cast<int>(agents_.size()) || !agents_[static_cast<size_t>(slot)].used) return nullptr;
-    return &agents_[static_cast<size_t>(slot)];
-}
-const NavCrowd::Agent* NavCrowd::Get(int slot) const { return const_cast<NavCrowd*>(this)->Get(slot); }
 
-dtCrowdAgent* NavCrowd::Crowd(const Agent& a) const {
-    return crowd_ && a.crowdIndex >= 0 ? crowd_->getEditableAgent(a.crowdIndex) : nullptr;
-}
 
 int NavCrowd::agentCount() const {
     int n = 0;
@@ -90,6 +82,7 @@ void NavCrowd::Attach(NavMeshData* data) {
     }
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
+    agentArray_ = nullptr;
     filterMasks_.clear();
     slotOfCrowdIndex_.clear();
     limitReported_ = false;
@@ -105,6 +98,10 @@ void NavCrowd::Attach(NavMeshData* data) {
         crowd_ = nullptr;
         return;
     }
+    // DetourCrowd allocates its agents as one array; checked, so that a library that did not
+    // is still served through its getter.
+    dtCrowdAgent* first = crowd_->getEditableAgent(0);
+    if (first && crowd_->getEditableAgent(s.maxAgents - 1) == first + (s.maxAgents - 1)) agentArray_ = first;
     SetPredictionTime(predictionTime_);
     FilterFor(NavArea::AllAreas);
     slotOfCrowdIndex_.assign(static_cast<size_t>(s.maxAgents), -1);
@@ -501,12 +498,14 @@ OffMeshLinkData NavCrowd::currentOffMeshLinkData(int slot) const {
 Vector3 NavCrowd::velocity(int slot) const {
     const Agent* a = Get(slot);
     const dtCrowdAgent* ag = a ? Crowd(*a) : nullptr;
-    if (!ag) return {};
-    if (a->onLink) {
-        if (!a->owner->autoTraverseOffMeshLink || a->owner->isStopped) return {};
-        return (a->link.endPos - a->link.startPos).normalized() * std::max(a->owner->speed, 0.0f);
+    return ag ? VelocityOf(*a, *ag) : Vector3();
+}
+Vector3 NavCrowd::VelocityOf(const Agent& a, const dtCrowdAgent& ag) const {
+    if (a.onLink) {
+        if (!a.owner->autoTraverseOffMeshLink || a.owner->isStopped) return {};
+        return (a.link.endPos - a.link.startPos).normalized() * std::max(a.owner->speed, 0.0f);
     }
-    return FromF(ag->vel);
+    return FromF(ag.vel);
 }
 Vector3 NavCrowd::nextPosition(int slot) const {
     const Agent* a = Get(slot);

@@ -58,12 +58,18 @@ public:
     Vector3 velocity(int slot) const;
     Vector3 nextPosition(int slot) const;
     int agentCount() const;
+    // On (the default), the priority pass leaves alone, in its later rounds, agents that nothing
+    // around has moved; off, it works out every agent in every round: the reference for tests.
+    void SetSkipSettled(bool on) { skipSettled_ = on; }
 
 private:
     struct Agent;
-    Agent* Get(int slot);
-    const Agent* Get(int slot) const;
-    dtCrowdAgent* Crowd(const Agent& a) const;
+    // Defined inline with Agent, in NavCrowdAgent.h.
+    inline Agent* Get(int slot);
+    inline const Agent* Get(int slot) const;
+    inline dtCrowdAgent* Crowd(const Agent& a) const;
+    // The crowd's agent at an index, straight from its array.
+    inline dtCrowdAgent* At(int index) const;
     int FilterFor(int areaMask);
     // Puts the agent at the mesh point nearest to `near` (its position less the base offset).
     bool Place(Agent& a, const Vector3& near, bool report);
@@ -82,11 +88,13 @@ private:
     // The mesh point nearest to p within the query box, widened `reach` times across.
     bool MapPoint(const Vector3& p, int areaMask, uint32_t& ref, Vector3& onMesh, float reach = 1.0f) const;
     float FinalDistanceEstimate(const Agent& a) const;
+    Vector3 VelocityOf(const Agent& a, const dtCrowdAgent& ag) const;
     void Dirty(Agent& a);
 
     NavMeshSystem& system_;
     NavMeshData* data_ = nullptr;
     dtCrowd* crowd_ = nullptr;
+    dtCrowdAgent* agentArray_ = nullptr; // the crowd's agents, when they lie in one array
     std::vector<Agent> agents_;
     std::vector<int> slotOfCrowdIndex_;
     std::vector<int> filterMasks_; // area mask of each crowd filter slot
@@ -97,6 +105,9 @@ private:
     std::vector<int> walking_;
     std::vector<int> priority_;
     std::vector<float> disp_;
+    std::vector<unsigned char> moved_; // by crowd index: pushed in the last round
+    std::vector<int> pushing_;
+    bool skipSettled_ = true;
     // Scratch of the corner query, asked by every tower's target pick.
     std::vector<uint32_t> cornerPolys_;
     std::vector<float> cornerVerts_;

@@ -81,4 +81,18 @@ struct NavCrowd::Agent {
     float remaining = Mathf::Infinity;
 };
 
+// Inline: every agent's frame asks for these several times.
+inline NavCrowd::Agent* NavCrowd::Get(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(agents_.size()) || !agents_[static_cast<size_t>(slot)].used) return nullptr;
+    return &agents_[static_cast<size_t>(slot)];
+}
+inline const NavCrowd::Agent* NavCrowd::Get(int slot) const { return const_cast<NavCrowd*>(this)->Get(slot); }
+
+inline dtCrowdAgent* NavCrowd::At(int index) const {
+    return agentArray_ ? agentArray_ + index : crowd_->getEditableAgent(index);
+}
+inline dtCrowdAgent* NavCrowd::Crowd(const Agent& a) const {
+    return crowd_ && a.crowdIndex >= 0 ? At(a.crowdIndex) : nullptr;
+}
+
 } // namespace engine

@@ -126,7 +126,7 @@ void NavCrowd::ResolvePriorities(float dt) {
     walking.clear();
     priority.assign(static_cast<size_t>(max), 50);
     for (int i = 0; i < max; ++i) {
-        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+        dtCrowdAgent* ag = At(i);
         const Agent* a = ag->active ? Get(slotOfCrowdIndex_[static_cast<size_t>(i)]) : nullptr;
         if (!a || !a->owner) continue;
         priority[static_cast<size_t>(i)] = Mathf::Clamp(a->owner->avoidancePriority, 0, 99);
@@ -141,17 +141,30 @@ void NavCrowd::ResolvePriorities(float dt) {
     }
     std::vector<float>& disp = disp_;
     disp.assign(static_cast<size_t>(max) * 3, 0.0f);
+    // An agent's push depends only on where it and its neighbours stand: when none of them
+    // moved in the last round, it is the push of that round, which moved nothing.
+    std::vector<unsigned char>& moved = moved_;
+    moved.assign(static_cast<size_t>(max), 0);
+    std::vector<int>& pushing = pushing_;
     for (int iter = 0; iter < 4; ++iter) {
+        pushing.clear();
         for (int i : walking) {
-            const dtCrowdAgent* ag = crowd_->getAgent(i);
+            const dtCrowdAgent* ag = At(i);
+            if (iter > 0 && skipSettled_ && !moved[static_cast<size_t>(i)]) {
+                bool stirred = false;
+                for (int j = 0; j < ag->nneis && !stirred; ++j) stirred = moved[static_cast<size_t>(ag->neis[j].idx)];
+                if (!stirred) continue;
+            }
+            pushing.push_back(i);
             float* d = &disp[static_cast<size_t>(i) * 3];
             dtVset(d, 0, 0, 0);
             float w = 0.0f;
+            const int pa = priority[static_cast<size_t>(i)];
             for (int j = 0; j < ag->nneis; ++j) {
                 const int k = ag->neis[j].idx;
-                const dtCrowdAgent* nei = crowd_->getAgent(k);
-                const int pa = priority[static_cast<size_t>(i)], pn = priority[static_cast<size_t>(k)];
+                const int pn = priority[static_cast<size_t>(k)];
                 if (pn > pa) continue; // a lower rank never pushes
+                const dtCrowdAgent* nei = At(k);
                 const float share = pn < pa ? 1.0f : 0.5f;
                 float diff[3];
                 dtVsub(diff, ag->npos, nei->npos);
@@ -174,13 +187,17 @@ void NavCrowd::ResolvePriorities(float dt) {
             }
             if (w > 0.0f) dtVscale(d, d, 1.0f / w);
         }
-        for (int i : walking) {
-            dtCrowdAgent* ag = crowd_->getEditableAgent(i);
-            dtVadd(ag->npos, ag->npos, &disp[static_cast<size_t>(i) * 3]);
+        for (int i : walking) moved[static_cast<size_t>(i)] = 0;
+        for (int i : pushing) {
+            dtCrowdAgent* ag = At(i);
+            const float* d = &disp[static_cast<size_t>(i) * 3];
+            const float before[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+            dtVadd(ag->npos, ag->npos, d);
+            moved[static_cast<size_t>(i)] = ag->npos[0] != before[0] || ag->npos[1] != before[1] || ag->npos[2] != before[2];
         }
     }
     for (int i : walking) {
-        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
+        dtCrowdAgent* ag = At(i);
         // Not pushed at all: the corridor already stands where the agent does.
         const float* at = ag->corridor.getPos();
         if (ag->npos[0] == at[0] && ag->npos[1] == at[1] && ag->npos[2] == at[2]) continue;
@@ -210,7 +227,7 @@ void NavCrowd::Follow(Agent& a, float dt) {
     if (!ag) return;
     Transform& t = *o.transform();
     t.SetPosition(FromF(ag->npos) + Vector3::up() * o.baseOffset);
-    const Vector3 v = velocity(a.slot);
+    const Vector3 v = VelocityOf(a, *ag);
     const Vector3 heading(v.x, 0.0f, v.z);
     if (o.angularSpeed > 0.0f && heading.sqrMagnitude() > 1e-6f && dt > 0.0f)
         t.SetRotation(Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(heading), o.angularSpeed * dt));
