@@ -218,6 +218,7 @@ void NavCrowd::Follow(Agent& a, float dt) {
 }
 
 void NavCrowd::Step(float dt) {
+    Touch();
     if (!crowd_) return;
     const uint64_t version = system_.meshVersion();
     const bool meshChanged = version != seenVersion_;
@@ -277,6 +278,7 @@ void NavCrowd::Step(float dt) {
     }
     for (Agent& a : agents_)
         if (a.used && a.owner && a.crowdIndex >= 0) Follow(a, dt);
+    Touch();
 }
 
 } // namespace engine
