@@ -47,13 +47,26 @@ float UnitTarget::RemainingDistance() {
         agentLookedUp_ = true;
     }
     engine::NavMeshAgent* a = agent.get();
-    if (!a || !a->isActiveAndEnabled() || !a->isOnNavMesh()) return std::numeric_limits<float>::max();
-    if (!a->pathPending()) {
-        const float own = a->remainingDistance();
-        if (std::isfinite(own)) return own;
-    }
+    if (!a || !a->isActiveAndEnabled()) return std::numeric_limits<float>::max();
+    // Every tower with the unit in range asks on every pick, many times a frame when many units
+    // turn attackable at once: the answer is kept until the crowd or this unit's clock moves on.
+    const uint64_t stamp = a->routeStamp(distancePrepares_);
+    if (stamp != 0 && stamp == distanceStamp_) return distanceKept_;
+    distanceKept_ = MeasureRemaining(*a);
+    distanceStamp_ = stamp;
+    return distanceKept_;
+}
+
+float UnitTarget::MeasureRemaining(engine::NavMeshAgent& a) {
+    distancePrepares_ = false;
+    // One crowd look-up for the three answers.
+    const engine::NavMeshRouteState route = a.routeState();
+    if (!route.onNavMesh) return std::numeric_limits<float>::max();
+    distancePrepares_ = !route.pending; // the crowd's length is measured on the prepared mesh
+    if (!route.pending && std::isfinite(route.remaining)) return route.remaining;
     if (distanceValidityTime >= 0) return tmpDistance;
-    corners = a->path().corners();
+    distancePrepares_ = true; // and so is the path
+    corners = a.path().corners();
     float sum = 0;
     for (size_t i = 1; i < corners.size(); ++i) sum += engine::Vector3::Distance(corners[i - 1], corners[i]);
     tmpDistance = sum;
@@ -61,6 +74,9 @@ float UnitTarget::RemainingDistance() {
     return sum;
 }
 
-void UnitTarget::FixedUpdate() { distanceValidityTime -= engine::Time::fixedDeltaTime(); }
+void UnitTarget::FixedUpdate() {
+    distanceValidityTime -= engine::Time::fixedDeltaTime();
+    distanceStamp_ = 0; // the pending route's kept length may have run out
+}
 
 } // namespace game

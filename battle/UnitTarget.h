@@ -2,6 +2,7 @@
 // The damageable part of an enemy unit: an element shield in front of the
 // health, the soul and exit flags, the tower gun that hit it last, and the
 // remaining length of its route.
+#include <cstdint>
 #include <vector>
 
 #include "battle/BasicTarget.h"
@@ -64,6 +65,11 @@ private:
     // Negative while no cached length is valid.
     float distanceValidityTime = -1;
     std::vector<engine::Vector3> corners;
+    // The last answer of RemainingDistance, good while the agent's route stamp is distanceStamp_ (0: none).
+    float MeasureRemaining(engine::NavMeshAgent& a);
+    uint64_t distanceStamp_ = 0;
+    float distanceKept_ = 0;
+    bool distancePrepares_ = false; // measuring it prepared the mesh, so a kept answer does too
 };
 
 } // namespace game

@@ -238,6 +238,19 @@ void BM_BattleFrame(benchmark::State& state) {
     Report(state, "crowd_cpu", crowdCpu);
     state.counters["frame/crowd"] = bench::Quantile(frames, 0.5) / bench::Quantile(crowd, 0.5);
     state.counters["cpu_frame/crowd"] = bench::Quantile(frameCpu, 0.5) / bench::Quantile(crowdCpu, 0.5);
+    // The worst frames by name: how many pass twice the median, and where the worst one falls
+    // (the shield generators end their shields together every 3 s, at frames 178, 358 and 538).
+    {
+        const double cpuMedian = state.counters["frame_cpu_med_us"].value * 1e-6;
+        int over = 0;
+        size_t worst = 0;
+        for (size_t i = 0; i < frameCpu.size(); ++i) {
+            over += frameCpu[i] > 2 * cpuMedian ? 1 : 0;
+            if (frameCpu[i] > frameCpu[worst]) worst = i;
+        }
+        state.counters["frame_cpu_over_2x"] = over;
+        state.counters["frame_cpu_worst_at"] = static_cast<double>(worst);
+    }
     state.counters["walking"] = battle.Walking();
     state.counters["aiming"] = battle.Aiming();
     if (const char* dump = std::getenv("TD_BENCH_FRAMES")) { // every frame's time, for a closer look

@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/nav/NavCrowdAgent.h"
@@ -34,7 +35,22 @@ int NavCrowd::agentCount() const {
     return n;
 }
 
-void NavCrowd::Dirty(Agent& a) { a.cornersValid = false; }
+void NavCrowd::Dirty(Agent& a) {
+    a.cornersValid = false;
+    Touch();
+}
+
+namespace {
+std::atomic<uint64_t> g_lastRouteStamp{0}; // process-wide: no two crowds hand out the same stamp
+}
+
+void NavCrowd::Touch() { stamp_ = g_lastRouteStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+uint64_t NavCrowd::routeStamp(bool prepare) {
+    if (system_.isDirty()) return 0;
+    if (prepare) system_.Prepare();
+    return stamp_;
+}
 
 int NavCrowd::FilterFor(int areaMask) {
     const int mask = areaMask & navflags::kAreaBits;
@@ -51,6 +67,7 @@ int NavCrowd::FilterFor(int areaMask) {
 }
 
 void NavCrowd::SetPredictionTime(float seconds) {
+    Touch();
     predictionTime_ = seconds;
     if (!crowd_) return;
     dtObstacleAvoidanceParams p;
@@ -68,6 +85,7 @@ void NavCrowd::SetPredictionTime(float seconds) {
 }
 
 void NavCrowd::Attach(NavMeshData* data) {
+    Touch();
     for (Agent& a : agents_) {
         if (!a.used) continue;
         if (a.hasPath || a.pathPending) {
@@ -176,6 +194,7 @@ void NavCrowd::Unplace(Agent& a) {
 }
 
 int NavCrowd::Add(NavMeshAgent& agent) {
+    Touch();
     size_t slot = 0;
     while (slot < agents_.size() && agents_[slot].used) ++slot;
     if (slot == agents_.size()) agents_.emplace_back();
@@ -190,6 +209,7 @@ int NavCrowd::Add(NavMeshAgent& agent) {
 }
 
 void NavCrowd::Remove(int slot) {
+    Touch();
     Agent* a = Get(slot);
     if (!a) return;
     Unplace(*a);
@@ -341,6 +361,7 @@ bool NavCrowd::RouteStillValid(Agent& a) {
 // --- the agent API ---------------------------------------------------------------
 
 bool NavCrowd::SetDestination(int slot, const Vector3& target) {
+    Touch();
     Agent* a = Get(slot);
     if (!a) return false;
     system_.Prepare();
@@ -364,6 +385,7 @@ bool NavCrowd::SetDestination(int slot, const Vector3& target) {
 }
 
 bool NavCrowd::CalculatePath(int slot, const Vector3& target, NavMeshPath& path) {
+    Touch();
     Agent* a = Get(slot);
     if (!a) return false;
     system_.Prepare();
@@ -374,6 +396,7 @@ bool NavCrowd::CalculatePath(int slot, const Vector3& target, NavMeshPath& path)
 }
 
 bool NavCrowd::SetPath(int slot, const NavMeshPath& path) {
+    Touch();
     Agent* a = Get(slot);
     if (!a) return false;
     system_.Prepare();
@@ -403,6 +426,7 @@ bool NavCrowd::SetPath(int slot, const NavMeshPath& path) {
 }
 
 void NavCrowd::ResetPath(int slot) {
+    Touch();
     Agent* a = Get(slot);
     if (!a) return;
     a->hasPath = false;
@@ -415,6 +439,7 @@ void NavCrowd::ResetPath(int slot) {
 }
 
 bool NavCrowd::Warp(int slot, const Vector3& position) {
+    Touch();
     Agent* a = Get(slot);
     if (!a) return false;
     system_.Prepare();
@@ -447,12 +472,14 @@ bool NavCrowd::Warp(int slot, const Vector3& position) {
 }
 
 void NavCrowd::CompleteOffMeshLink(int slot) {
+    Touch();
     // The transform lands at the next navigation update, so a caller can still turn it toward nextPosition.
     system_.Prepare();
     if (Agent* a = Get(slot)) LeaveLink(*a);
 }
 
 void NavCrowd::SetNextPosition(int slot, const Vector3& position) {
+    Touch();
     system_.Prepare();
     Agent* a = Get(slot);
     if (!a || a->onLink || !EnsureStart(*a)) return;
@@ -579,6 +606,17 @@ float NavCrowd::remainingDistance(int slot) {
     if (!a) return Mathf::Infinity;
     Corners(*a);
     return a->remaining;
+}
+
+NavMeshRouteState NavCrowd::routeState(int slot) {
+    NavMeshRouteState s;
+    const Agent* a = Get(slot);
+    const dtCrowdAgent* ag = a ? Crowd(*a) : nullptr;
+    s.onNavMesh = ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
+    if (!s.onNavMesh) return s;
+    s.pending = a->pathPending;
+    if (!s.pending) s.remaining = remainingDistance(slot);
+    return s;
 }
 
 } // namespace engine

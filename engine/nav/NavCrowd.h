@@ -20,6 +20,7 @@ namespace engine {
 class NavMeshSystem;
 class NavMeshData;
 class NavMeshAgent;
+struct NavMeshRouteState;
 
 class NavCrowd {
 public:
@@ -52,6 +53,10 @@ public:
     Vector3 destination(int slot) const;
     NavMeshPath path(int slot);
     float remainingDistance(int slot);
+    NavMeshRouteState routeState(int slot);
+    // Changes with anything that can change what the queries above answer for any agent; 0 while the
+    // mesh waits for a rebuild. `prepare` applies pending obstacle moves first, as those queries do.
+    uint64_t routeStamp(bool prepare);
     bool isOnNavMesh(int slot) const;
     bool isOnOffMeshLink(int slot) const;
     OffMeshLinkData currentOffMeshLinkData(int slot) const;
@@ -90,6 +95,7 @@ private:
     float FinalDistanceEstimate(const Agent& a) const;
     Vector3 VelocityOf(const Agent& a, const dtCrowdAgent& ag) const;
     void Dirty(Agent& a);
+    void Touch();
 
     NavMeshSystem& system_;
     NavMeshData* data_ = nullptr;
@@ -100,6 +106,7 @@ private:
     std::vector<int> filterMasks_; // area mask of each crowd filter slot
     float predictionTime_ = 2.0f;
     uint64_t seenVersion_ = 0;
+    uint64_t stamp_ = 0;
     bool limitReported_ = false;
     // Scratch of the priority pass, kept between frames.
     std::vector<int> walking_;

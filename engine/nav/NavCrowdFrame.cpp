@@ -235,6 +235,7 @@ void NavCrowd::Follow(Agent& a, float dt) {
 }
 
 void NavCrowd::Step(float dt) {
+    Touch();
     if (!crowd_) return;
     const uint64_t version = system_.meshVersion();
     const bool meshChanged = version != seenVersion_;
@@ -294,6 +295,7 @@ void NavCrowd::Step(float dt) {
     }
     for (Agent& a : agents_)
         if (a.used && a.owner && a.crowdIndex >= 0) Follow(a, dt);
+    Touch();
 }
 
 } // namespace engine

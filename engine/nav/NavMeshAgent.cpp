@@ -51,6 +51,10 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 }
 NavMeshPath NavMeshAgent::path() const { return crowd_ ? crowd_->path(slot_) : NavMeshPath(); }
 float NavMeshAgent::remainingDistance() const { return crowd_ ? crowd_->remainingDistance(slot_) : Mathf::Infinity; }
+NavMeshRouteState NavMeshAgent::routeState() const {
+    return crowd_ ? crowd_->routeState(slot_) : NavMeshRouteState();
+}
+uint64_t NavMeshAgent::routeStamp(bool prepareMesh) const { return crowd_ ? crowd_->routeStamp(prepareMesh) : 0; }
 bool NavMeshAgent::isOnNavMesh() const { return crowd_ && crowd_->isOnNavMesh(slot_); }
 bool NavMeshAgent::isOnOffMeshLink() const { return crowd_ && crowd_->isOnOffMeshLink(slot_); }
 OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const {

@@ -12,6 +12,14 @@ namespace engine {
 
 class NavCrowd;
 
+// What a target pick asks of a walking unit, in one look-up: isOnNavMesh, pathPending and,
+// only when on the mesh and not pending, remainingDistance (infinity otherwise).
+struct NavMeshRouteState {
+    bool onNavMesh = false;
+    bool pending = false;
+    float remaining = Mathf::Infinity;
+};
+
 class NavMeshAgent : public Component {
 public:
     float speed = 3.5f;
@@ -48,6 +56,10 @@ public:
     NavMeshPath path() const;
     // Along the rest of that route; infinity while no route is known.
     float remainingDistance() const;
+    NavMeshRouteState routeState() const;
+    // Changes whenever any agent's route, place or pending state may have (see NavCrowd::routeStamp):
+    // an answer kept under one stamp holds until the stamp changes. 0 when no answer may be kept.
+    uint64_t routeStamp(bool prepareMesh = false) const;
     bool isOnNavMesh() const;
     bool isOnOffMeshLink() const;
     OffMeshLinkData currentOffMeshLinkData() const;

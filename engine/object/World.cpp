@@ -135,10 +135,24 @@ void World::Collect(GameObject& go, std::vector<GameObject*>& out) {
 }
 
 void World::PropagateActive(GameObject& root, bool wasLive) {
-    std::vector<GameObject*> subtree;
+    // Buffers kept between calls, one set per nesting level: a callback may switch objects itself.
+    if (activeDepth_ == activeScratch_.size()) activeScratch_.push_back(std::make_unique<ActiveScratch>());
+    ActiveScratch& scratch = *activeScratch_[activeDepth_];
+    struct Level {
+        size_t& depth;
+        ActiveScratch& s;
+        ~Level() {
+            s.changed.clear(); // holds no handles past the call
+            s.comps.clear();
+            --depth;
+        }
+    } level{++activeDepth_, scratch};
+    std::vector<GameObject*>& subtree = scratch.subtree;
+    subtree.clear();
     Collect(root, subtree);
     // Recompute the hierarchy flags first, so callbacks see the final state.
-    std::vector<std::pair<Ref<GameObject>, bool>> changed;
+    std::vector<std::pair<Ref<GameObject>, bool>>& changed = scratch.changed;
+    changed.clear();
     for (GameObject* go : subtree) {
         bool before = go == &root ? wasLive : IsLive(*go);
         Transform* p = go->transform_->parent_;
@@ -154,7 +168,8 @@ void World::PropagateActive(GameObject& root, bool wasLive) {
             continue;
         }
         // Snapshot: callbacks may add components.
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = scratch.comps;
+        comps.clear();
         for (auto& c : go->components_) comps.emplace_back(c.get());
         for (auto& cr : comps) {
             Component* c = cr.get();

@@ -118,6 +118,13 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
 
     int batchDepth_ = 0;
+    struct ActiveScratch {
+        std::vector<GameObject*> subtree;
+        std::vector<std::pair<Ref<GameObject>, bool>> changed;
+        std::vector<Ref<Component>> comps;
+    };
+    std::vector<std::unique_ptr<ActiveScratch>> activeScratch_; // PropagateActive's, by nesting level
+    size_t activeDepth_ = 0;
     std::vector<Ref<GameObject>> batchObjects_;
     std::vector<Ref<Component>> batchComponents_;
 };

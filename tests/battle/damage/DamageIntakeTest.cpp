@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "battle/BasicTarget.h"
@@ -392,6 +393,49 @@ TEST_F(UnitIntake, RemainingDistanceWhileARouteIsPendingIsTheWholeRouteStillWalk
     ASSERT_TRUE(agent->SetDestination(engine::Vector3(8, 0, 4)));
     ASSERT_TRUE(agent->pathPending());
     EXPECT_NEAR(u->RemainingDistance(), walking, 1e-3f) << "from the unit's own position on, first leg included";
+}
+
+// The length is kept between asks; whatever changes the route, the place or the agent within a
+// frame is seen by the very next ask, as a fresh measure would see it.
+TEST_F(UnitIntake, RemainingDistanceSeesEveryChangeWithinTheFrame) {
+    auto* ground = Make("Ground")->AddComponent<engine::NavMeshSource>();
+    ground->AddBox(engine::Vector3(0, -0.5f, 0), engine::Vector3(40, 1, 10));
+    UnitTarget* u = MakeUnit(100, 0);
+    u->transform()->SetPosition(engine::Vector3(-8, 0, 0));
+    auto* agent = u->gameObject()->AddComponent<engine::NavMeshAgent>();
+    agent->speed = 4;
+    ASSERT_TRUE(agent->SetDestination(engine::Vector3(8, 0, 0)));
+    Step(10);
+    constexpr float kOff = std::numeric_limits<float>::max();
+    engine::NavMeshPath path;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<float()> fresh; // what a first ask would answer now
+    };
+    auto own = [agent] { return agent->remainingDistance(); };
+    const Case cases[] = {
+        {"moved by the crowd", [&] { Step(); }, own},
+        {"put elsewhere", [&] { agent->SetNextPosition(agent->nextPosition() + engine::Vector3(1, 0, 0)); }, own},
+        {"a new route", [&] { ASSERT_TRUE(agent->CalculatePath(engine::Vector3(16, 0, 0), path));
+                               ASSERT_TRUE(agent->SetPath(path)); }, own},
+        {"warped", [&] { ASSERT_TRUE(agent->Warp(engine::Vector3(-2, 0, 0)));
+                          ASSERT_TRUE(agent->SetDestination(engine::Vector3(4, 0, 0))); Step(); }, own},
+        {"disabled", [&] { agent->SetEnabled(false); }, [] { return kOff; }},
+        {"enabled again", [&] { agent->SetEnabled(true); ASSERT_TRUE(agent->SetDestination(engine::Vector3(12, 0, 0)));
+                                 Step(); }, own},
+        {"off the mesh", [&] { u->transform()->SetPosition(engine::Vector3(60, 0, 0)); Step(); }, [] { return kOff; }},
+    };
+    float before = u->RemainingDistance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        EXPECT_EQ(u->RemainingDistance(), before) << "asked again unchanged";
+        c.apply();
+        const float now = u->RemainingDistance();
+        EXPECT_NE(now, before) << "the case changes the answer";
+        EXPECT_FLOAT_EQ(now, c.fresh());
+        before = now;
+    }
 }
 
 } // namespace

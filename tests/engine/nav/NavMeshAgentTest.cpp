@@ -1,4 +1,6 @@
 // Agents: arrival, stopping, priorities, warps, area masks, re-routing.
+#include <functional>
+
 #include "NavTestLevel.h"
 #include "engine/object/World.h"
 #include "support/EngineFixture.h"
@@ -219,6 +221,47 @@ TEST_F(NavMeshAgentTest, WhileANewRouteIsPendingTheAgentReportsTheOneItStillWalk
     EXPECT_FALSE(unit->pathPending());
     ASSERT_FALSE(unit->path().corners().empty());
     EXPECT_NEAR(unit->path().corners().back().z, 4.0f, 0.01f);
+}
+
+// The one-look-up answer a target pick uses agrees with the three queries it stands for,
+// in every state an agent passes through.
+TEST_F(NavMeshAgentTest, TheRouteStateAgreesWithTheQueriesItStandsFor) {
+    Slab(-10, -5, 10, 5);
+    Block(Vector3(0, 1, 0), Vector3(2, 2, 6));
+    NavMeshAgent* unit = Fast(Vector3(-8, 0, 0));
+    NavMeshAgent* lost = Fast(Vector3(30, 0, 0), "Lost");
+    NavMeshAgent* off = Fast(Vector3(-8, 0, 2), "Off");
+    off->SetEnabled(false);
+    Step();
+    struct Case {
+        const char* state;
+        NavMeshAgent* agent;
+        std::function<void()> before;
+        bool onMesh, pending, finite;
+    };
+    const Case cases[] = {
+        {"disabled", off, [] {}, false, false, false},
+        {"off the mesh", lost, [] {}, false, false, false},
+        {"no route", unit, [] {}, true, false, false},
+        {"first route pending", unit, [&] { ASSERT_TRUE(unit->SetDestination(Vector3(8, 0, 0))); }, true, true, false},
+        {"walking", unit, [&] { Step(10); }, true, false, true},
+        {"new route pending", unit, [&] { ASSERT_TRUE(unit->SetDestination(Vector3(8, 0, 4))); }, true, true, false},
+        {"walking the new route", unit, [&] { Step(); }, true, false, true},
+        {"moved within the frame", unit, [&] { unit->SetNextPosition(unit->nextPosition() + Vector3(1, 0, 0)); },
+         true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        c.before();
+        const NavMeshRouteState s = c.agent->routeState();
+        EXPECT_EQ(s.onNavMesh, c.onMesh);
+        EXPECT_EQ(s.onNavMesh, c.agent->isOnNavMesh());
+        EXPECT_EQ(s.pending, c.pending);
+        EXPECT_EQ(s.pending, c.agent->pathPending());
+        EXPECT_EQ(std::isfinite(s.remaining), c.finite);
+        if (c.finite) EXPECT_FLOAT_EQ(s.remaining, c.agent->remainingDistance());
+        else EXPECT_TRUE(std::isinf(s.remaining)) << "only a route being walked, not pending, has a length";
+    }
 }
 
 TEST_F(NavMeshAgentTest, AnObjectMovedOrReactivatedElsewhereTakesItsAgentAlong) {

@@ -110,6 +110,46 @@ TEST_F(Lifetime, ActivationSemantics) {
     EXPECT_TRUE(grandchild->activeSelf());
 }
 
+// A callback that switches another tree while a switch is under way: both trees get every
+// callback, components after the switching one included, in order.
+TEST_F(Lifetime, ASwitchInsideASwitchReachesBothTrees) {
+    struct Switcher : Probe {
+        Ref<GameObject> other;
+        void OnDisable() override {
+            Probe::OnDisable();
+            if (GameObject* o = other.get()) o->SetActive(false);
+        }
+        void OnEnable() override {
+            Probe::OnEnable();
+            if (GameObject* o = other.get()) o->SetActive(true);
+        }
+    };
+    auto* root = Make("root");
+    auto* a = Make("a", &root->transform());
+    auto* b = Make("b", &root->transform());
+    auto* other = Make("other");
+    auto* o1 = Make("o1", &other->transform());
+    auto* o2 = Make("o2", &other->transform());
+    a->AddComponent<Switcher>()->id = "a";
+    a->GetComponent<Switcher>()->other = other;
+    a->AddComponent<Probe>()->id = "a2";
+    b->AddComponent<Probe>()->id = "b";
+    other->AddComponent<Probe>()->id = "o";
+    o1->AddComponent<Probe>()->id = "o1";
+    o2->AddComponent<Probe>()->id = "o2";
+    Step(1);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        g_calls.clear();
+        root->SetActive(on);
+        const std::string what = on ? ":OnEnable" : ":OnDisable";
+        std::vector<std::string> expected;
+        for (const char* id : {"a", "o", "o1", "o2", "a2", "b"}) expected.push_back(id + what);
+        EXPECT_EQ(g_calls, expected);
+        for (GameObject* go : {a, b, other, o1, o2}) EXPECT_EQ(go->activeInHierarchy(), on) << go->name;
+    }
+}
+
 TEST_F(Lifetime, ReparentingUnderAnInactiveParentDisables) {
     auto* off = Make("off");
     off->SetActive(false);
