@@ -187,12 +187,14 @@ void Attacker::OnRingExit(engine::Collider* other) {
 }
 
 void Attacker::OnTargetStateChanged(ITarget* t) {
-    if (Contains(attackable_, t) && !CanPossiblyAttack(t)) {
-        RemoveFirst(attackable_, t);
-        notAttackable_.emplace_back(t);
-        TargetGoOutOfRange.Raise(this, t);
-    } else if (Contains(notAttackable_, t) && CanPossiblyAttack(t)) {
-        RemoveFirst(notAttackable_, t);
+    // The answer first: it says which list a target that changes sides is in, so a change
+    // searches one list once (every shield in the field can end in the same frame).
+    if (!CanPossiblyAttack(t)) {
+        if (RemoveFirst(attackable_, t)) {
+            notAttackable_.emplace_back(t);
+            TargetGoOutOfRange.Raise(this, t);
+        }
+    } else if (RemoveFirst(notAttackable_, t)) {
         attackable_.emplace_back(t);
         TargetInRange.Raise(this, t);
     }
