@@ -14,6 +14,7 @@
 #include "menus/EncyclopediaPanel.h"
 #include "menus/MissionItem.h"
 #include "menus/MissionManager.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -22,10 +23,8 @@ namespace {
 class EncyclopediaTest : public ui_test::UIFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(testing_support::UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         missions = Make("Missions")->AddComponent<MissionManager>();
         MissionManager::Link = missions;
         engine::GameObject* tpl = content.LoadTemplate("Menu/Encyclopedia");

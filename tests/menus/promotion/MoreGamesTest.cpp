@@ -17,6 +17,7 @@
 #include "menus/MissionItem.h"
 #include "menus/MissionManager.h"
 #include "menus/MoreGameItem.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -25,10 +26,8 @@ namespace {
 class MoreGamesTest : public ui_test::UIFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(testing_support::UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         engine::GameObject* registry = content.LoadTemplate("Services/AssetRegistry");
         ASSERT_NE(registry, nullptr);
         engine::Instantiate(*registry);

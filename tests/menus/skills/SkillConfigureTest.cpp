@@ -20,6 +20,7 @@
 #include "menus/MissionManager.h"
 #include "menus/SkillConfigure.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -28,9 +29,8 @@ namespace {
 class SkillsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(testing_support::UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         engine::GameObject* registry = content.LoadTemplate("Services/AssetRegistry");
         ASSERT_NE(registry, nullptr);
         engine::Instantiate(*registry);
