@@ -15,6 +15,7 @@
 #include "menus/MissionItem.h"
 #include "menus/MissionManager.h"
 #include "support/GameContent.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -40,15 +41,7 @@ protected:
     }
     void OnRead(int count) { readCounts.push_back(count); }
 
-    void Completed(int count) {
-        missions->missionItems.clear();
-        for (int i = 0; i < count; ++i) {
-            auto item = std::make_shared<MissionItem>();
-            item->Level = i + 1;
-            item->Stars = 3;
-            missions->missionItems.push_back(item);
-        }
-    }
+    void Completed(int count) { testing_support::SetPlayedMissions(*missions, count, 3); }
     // Articles named after their keys, listed from `level` on, at `position`.
     void Articles(std::vector<std::tuple<std::string, int, int>> list) {
         panel->listEncyclopediaData.clear();

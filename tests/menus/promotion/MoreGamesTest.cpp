@@ -18,6 +18,7 @@
 #include "menus/MissionManager.h"
 #include "menus/MoreGameItem.h"
 #include "support/GameContent.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -68,13 +69,7 @@ protected:
         confirmText = std::move(text);
     }
     // The last completed mission is Level1 (100 gold) when `completed`.
-    void LastMission(bool completed) {
-        missions->missionItems.clear();
-        auto item = std::make_shared<MissionItem>();
-        item->Level = 1;
-        item->Stars = completed ? 2 : 0;
-        missions->missionItems.push_back(item);
-    }
+    void LastMission(bool completed) { testing_support::SetPlayedMissions(*missions, 1, completed ? 2 : 0); }
     bool Active(const engine::Ref<engine::GameObject>& go) const { return go && go->activeSelf(); }
     void Tap(const std::string& button) {
         ASSERT_TRUE(driver.Click("UI/MoreGames/Window/" + button)) << button;
