@@ -18,15 +18,15 @@
 #include "engine/ui/UIRoot.h"
 #include "menus/MissionManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace testing_support {
 
 class MissionFieldFixture : public EngineFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         db = game::DataAssetDatabase::Link();
         ASSERT_NE(db, nullptr);
         saved = db->MyMissions;

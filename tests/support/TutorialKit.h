@@ -14,15 +14,15 @@
 #include "engine/ui/UILabel.h"
 #include "menus/MyTooltip.h"
 #include "menus/TutorialPresenter.h"
+#include "support/GameContent.h"
 
 namespace testing_support {
 
 // A presenter with the game's bubble template (the scene needs a UI root for the bubbles' panel).
 inline game::TutorialPresenter* MakeTutorialPresenter(engine::Engine& engine) {
+    UseGameContent(engine);
     engine::Content& content = engine.System<engine::Content>();
-    if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-    engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-    engine::Localization::SetLanguage("en");
+    (void)UseGameTexts();
     engine::GameObject* tpl = content.LoadTemplate("Menu/TutorialPresenter");
     if (!tpl) return nullptr;
     return engine::Instantiate(*tpl)->GetComponent<game::TutorialPresenter>();

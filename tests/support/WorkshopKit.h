@@ -33,8 +33,7 @@ protected:
     static constexpr const char* W = "MenuUI/Workshop";
 
     void SetUp() override {
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
+        ASSERT_TRUE(UseGameTexts());
         // A returning player: the menu opens on the map, not on the opening gift queue,
         engine::Settings::Current().SetInt(game::GameEvents::LevelGiftGotten, 0);
         // who has had a module before, so the first module's prompt does not cover the screens.

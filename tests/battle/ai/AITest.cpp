@@ -11,6 +11,7 @@
 #include "engine/content/Content.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/object/SceneManager.h"
+#include "support/GameContent.h"
 
 using namespace game;
 using namespace battle_test;
@@ -20,10 +21,7 @@ namespace {
 class AITest : public BattleFixture {
 protected:
     void LoadLevel() {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWalk");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelWalk"));
     }
 
     // A tower with the given AI class and one gun of the given range.

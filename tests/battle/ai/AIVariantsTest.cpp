@@ -11,6 +11,7 @@
 #include "battle/Movement.h"
 #include "engine/content/Content.h"
 #include "engine/object/SceneManager.h"
+#include "support/GameContent.h"
 
 using namespace game;
 using namespace battle_test;
@@ -20,10 +21,7 @@ namespace {
 class AIVariantsTest : public BattleFixture {
 protected:
     void LoadLevel() {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWalk");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelWalk"));
     }
 
     // An attackable object of the towers' side standing at x.

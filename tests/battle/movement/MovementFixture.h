@@ -9,16 +9,14 @@
 #include "engine/object/SceneManager.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace movement_test {
 
 class LevelFixture : public testing_support::EngineFixture {
 protected:
     void Load(const char* scene) {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow(scene);
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, scene));
         core = engine::GameObject::Find("PointOfPath_down");
         exit = engine::GameObject::Find("PointOfPath_upSpawn");
         ASSERT_TRUE(core && exit);

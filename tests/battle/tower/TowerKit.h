@@ -25,6 +25,7 @@
 #include "level/UnitPoolSpawner.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 #include "visuals/EffectsVisualManager.h"
 
 namespace tower_test {
@@ -47,10 +48,7 @@ struct Built {
 class TowerScene : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelTower");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelTower"));
         pool = game::UnitPoolSpawner::Link.get();
         bank = game::EnergyGenerator::Link.get();
         spot = engine::GameObject::Find("Spot")->GetComponent<game::DropArea>();

@@ -11,6 +11,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/Json.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
 };
 
 TEST_F(LevelCheckTest, EveryShippedLevelIsABattleLevelAndPassesTheCheck) {
-    content().SetRoot(TD_CONTENT_DIR);
+    testing_support::UseGameContent(engine);
     int levels = 0;
     for (const auto& e : fs::directory_iterator(fs::path(TD_CONTENT_DIR) / "scenes")) {
         const std::string name = e.path().stem().string();
@@ -69,7 +70,7 @@ TEST_F(LevelCheckTest, TheCampaignSendsEveryEnemyKind) {
 }
 
 TEST_F(LevelCheckTest, OtherScenesAreNotCheckedAsLevels) {
-    content().SetRoot(TD_CONTENT_DIR);
+    testing_support::UseGameContent(engine);
     EXPECT_EQ(game::CheckLevel(content(), "TestLevelBuild"), std::vector<std::string>{});
 }
 

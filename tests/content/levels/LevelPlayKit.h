@@ -28,6 +28,7 @@
 #include "modules/ModulePrototype.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace level_play {
 
@@ -69,12 +70,8 @@ protected:
     void Load(const std::string& scene) {
         // The same draws whichever level played before in this process.
         engine::Random::InitState(1);
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow(scene);
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::UseGameTexts());
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, scene));
         waves = engine::GameObject::Find("/Waves")->GetComponent<game::SpawnManager>();
         core = engine::GameObject::Find("/Core")->GetComponent<game::CorePresenter>();
         ASSERT_NE(waves, nullptr);

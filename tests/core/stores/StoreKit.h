@@ -17,6 +17,7 @@
 #include "modules/ModulePrototype.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
+#include "support/PlayerState.h"
 #include "support/TempDir.h"
 
 namespace store_kit {
@@ -85,12 +86,7 @@ protected:
     }
 
     game::InventoryHolder* MakeInventory(const std::function<void(game::InventoryHolder&)>& setup = {}) {
-        engine::GameObject* go = Make("InventoryHolder");
-        go->SetActive(false);
-        auto* h = go->AddComponent<game::InventoryHolder>();
-        if (setup) setup(*h);
-        go->SetActive(true);
-        return h;
+        return testing_support::MakeInventory(setup, "InventoryHolder");
     }
 
     // Steps frames until the store's loader is done (at most 30).

@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/object/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace engine;
 using namespace navtest;
@@ -15,10 +16,7 @@ namespace {
 class CrowdReadBackTest : public testing_support::EngineFixture {};
 
 TEST_F(CrowdReadBackTest, APartialRouteReadBackKeepsItsCornersFrameAfterFrame) {
-    engine::Content& content = engine.System<engine::Content>();
-    if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-    auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelFly");
-    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelFly"));
     // A walker short of the flying-only gap (x from -2 to 2): its route ends at the near bank.
     NavMeshAgent* walker = Walker(Vector3(-10, 0, 0));
     walker->areaMask = NavArea::GroundMask;

@@ -4,6 +4,7 @@
 #include "engine/util/Log.h"
 #include "level/balancing/WaveDiffcultyAppriser.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using game::WaveDiffcultyAppriser;
 using Data = WaveDiffcultyAppriser::LevelDiffcultyData;
@@ -108,8 +109,8 @@ class RecordedLevelTest : public testing_support::EngineFixture {};
 
 // The recording tdbalance wrote for the building test level reads back whole.
 TEST_F(RecordedLevelTest, RecordedTestLevelLoadsAndIsValid) {
+    testing_support::UseGameContent(engine);
     engine::Content& content = engine.System<engine::Content>();
-    if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
     auto* level = content.LoadAsset<game::AppriserLevelData>("TestLevelBuild");
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->data.Validate().empty());

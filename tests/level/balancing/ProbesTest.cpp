@@ -17,6 +17,7 @@
 #include "level/balancing/UnitForTesting.h"
 #include "level/zones/LevelUnitsFixture.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 #include "visuals/UnitVisual.h"
 
 using namespace game;
@@ -26,10 +27,7 @@ namespace {
 class ProbesTest : public testing_support::EngineFixture {
 protected:
     void Load(const std::string& scene) {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow(scene);
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, scene));
     }
 };
 

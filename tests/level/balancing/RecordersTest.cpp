@@ -10,6 +10,7 @@
 #include "level/balancing/TestTower.h"
 #include "level/balancing/UnitForTesting.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -107,10 +108,7 @@ class DistanceTest : public testing_support::EngineFixture {};
 } // namespace
 
 TEST_F(DistanceTest, AStraightStretchOfTheRouteMeasuresItsStraightLength) {
-    engine::Content& content = engine.System<engine::Content>();
-    if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-    auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelBuild");
-    ASSERT_TRUE(r.ok()) << r.message();
+    ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelBuild"));
     // Both points on the mesh surface, so the measure is the walk alone.
     engine::NavMeshHit a, b;
     ASSERT_TRUE(engine::NavMesh::SamplePosition({-6, 0, 6}, a, 1, engine::NavMesh::AllAreas));

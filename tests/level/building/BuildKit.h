@@ -22,6 +22,7 @@
 #include "level/TowerManagerView.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace build_test {
 
@@ -31,12 +32,8 @@ protected:
     static constexpr const char* TowerPanel = "UI/TowerPanel";
 
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelBuild");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::UseGameTexts());
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelBuild"));
         // The panels hide themselves on their first frame and take taps until their fades end.
         StepSeconds(0.5f);
         builder = engine::GameObject::Find("Builder")->GetComponent<game::TowerCreator>();

@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "level/TouchCamera.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace game;
 using engine::Vector2;
@@ -25,10 +26,7 @@ constexpr float kEps = 1e-4f;
 class TouchCameraTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelCamera");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelCamera"));
         engine::GameObject* go = engine::GameObject::Find("Main Camera");
         ASSERT_NE(go, nullptr);
         cam = go->GetComponent<engine::Camera>();

@@ -17,16 +17,14 @@
 #include "level/PathPoint.h"
 #include "level/TowerCreator.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace drop_test {
 
 class DropKit : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelDrop");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelDrop"));
         builder = engine::GameObject::Find("Builder")->GetComponent<game::TowerCreator>();
         ASSERT_NE(builder, nullptr);
         game::Messenger<>::AddListener(game::GameEvents::ReloadMovement,

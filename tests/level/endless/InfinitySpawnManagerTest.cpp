@@ -18,6 +18,7 @@
 #include "level/InfinitySpawnManager.h"
 #include "level/UnitPoolSpawner.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -28,10 +29,7 @@ constexpr MessengerMode kQuiet = MessengerMode::DONT_REQUIRE_LISTENER;
 class InfinitySpawnManagerTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWaves");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelWaves"));
         // The level's campaign driver makes way for the endless one.
         engine::Destroy(engine::GameObject::Find("Waves"));
         Step(1);

@@ -13,6 +13,7 @@
 #include "engine/object/SceneManager.h"
 #include "level/UnitPoolSpawner.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 #include "visuals/DefaultUnitVisual.h"
 #include "visuals/UnitModelData.h"
 
@@ -34,10 +35,7 @@ std::vector<std::string>* AbilityProbe::log = nullptr;
 class ModelSwitchTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWalk");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelWalk"));
         pool = UnitPoolSpawner::Link.get();
         ASSERT_NE(pool, nullptr);
         pool->DefaultUnit = MakeTemplate();

@@ -20,6 +20,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "level/UnitPoolSpawner.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -30,10 +31,7 @@ struct Slow {};
 class UnitPoolTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWalk");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelWalk"));
         pool = UnitPoolSpawner::Link.get();
         ASSERT_NE(pool, nullptr);
         // What the wave spawners do when they are created.

@@ -20,6 +20,7 @@
 #include "level/EndGameView.h"
 #include "level/GameSceneButtons.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace screens_test {
 
@@ -51,8 +52,8 @@ protected:
 
     void SetUp() override {
         game::ExecuteOnMainThread::Clear();
+        testing_support::UseGameContent(engine);
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         engine::Screen::SetResolution(1280, 720);
         speed = Make("TimeScale")->AddComponent<game::TimeScaleControl>();
         engine::GameObject* tpl = content.LoadTemplate("UI/BattleScreen");

@@ -7,6 +7,7 @@
 #include "level/DoubleDamage.h"
 #include "level/EnergyGenerator.h"
 #include "level/screens/ScreensKit.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -17,11 +18,8 @@ protected:
     ScreensLevelTest() : driver(engine) {}
     void SetUp() override {
         ExecuteOnMainThread::Clear();
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
         engine::Screen::SetResolution(1280, 720);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelScreens");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelScreens"));
         Step(1);
     }
     std::string Text(const std::string& path) {

@@ -16,6 +16,7 @@
 #include "level/EnergyGenerator.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 using namespace game;
 
@@ -65,10 +66,7 @@ struct BusRecorder {
 class BattlePresenterTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelStart");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelStart"));
         presenter = engine::GameObject::Find("BattlePresenter");
         allElements = engine::GameObject::Find("AllElements");
         combineMesh = engine::GameObject::Find("CombineMesh");

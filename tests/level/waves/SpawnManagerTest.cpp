@@ -23,6 +23,7 @@
 #include "menus/MissionItem.h"
 #include "menus/MissionManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 #include "visuals/WorldLabels.h"
 
 using namespace game;
@@ -40,10 +41,7 @@ struct Heard {
 class SpawnManagerTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelWaves");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelWaves"));
         waves = engine::GameObject::Find("Waves")->GetComponent<SpawnManager>();
         ASSERT_NE(waves, nullptr);
         heard.clear();

@@ -13,16 +13,14 @@
 #include "engine/object/SceneManager.h"
 #include "level/UnitPoolSpawner.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 
 namespace testing_support {
 
 class LevelUnitsFixture : public EngineFixture {
 protected:
     void LoadLevel(const std::string& scene) {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow(scene);
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, scene));
         pool = game::UnitPoolSpawner::Link.get();
         ASSERT_NE(pool, nullptr);
         game::Movement::CorePosition = &engine::GameObject::Find("PointOfPath_down")->transform();

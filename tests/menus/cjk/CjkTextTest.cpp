@@ -21,11 +21,12 @@
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UILabel.h"
 #include "menus/OptionsWindow.h"
+#include "support/GameContent.h"
 #include "support/WorkshopKit.h"
 
 namespace {
 
-std::string LanguageDir() { return std::string(TD_CONTENT_DIR) + "/localisation"; }
+std::string LanguageDir() { return testing_support::GameTextsDir(); }
 
 std::string Hex(uint32_t cp) {
     char buf[16];

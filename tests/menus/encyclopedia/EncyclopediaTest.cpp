@@ -14,6 +14,8 @@
 #include "menus/EncyclopediaPanel.h"
 #include "menus/MissionItem.h"
 #include "menus/MissionManager.h"
+#include "support/GameContent.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -22,10 +24,8 @@ namespace {
 class EncyclopediaTest : public ui_test::UIFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(testing_support::UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         missions = Make("Missions")->AddComponent<MissionManager>();
         MissionManager::Link = missions;
         engine::GameObject* tpl = content.LoadTemplate("Menu/Encyclopedia");
@@ -41,15 +41,7 @@ protected:
     }
     void OnRead(int count) { readCounts.push_back(count); }
 
-    void Completed(int count) {
-        missions->missionItems.clear();
-        for (int i = 0; i < count; ++i) {
-            auto item = std::make_shared<MissionItem>();
-            item->Level = i + 1;
-            item->Stars = 3;
-            missions->missionItems.push_back(item);
-        }
-    }
+    void Completed(int count) { testing_support::SetPlayedMissions(*missions, count, 3); }
     // Articles named after their keys, listed from `level` on, at `position`.
     void Articles(std::vector<std::tuple<std::string, int, int>> list) {
         panel->listEncyclopediaData.clear();

@@ -17,6 +17,7 @@
 #include "menus/MainMenuController.h"
 #include "support/GameContent.h"
 #include "support/MissionFieldFixture.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -28,10 +29,7 @@ protected:
         MissionFieldFixture::SetUp();
         UseMissions(10);
         MakeManager();
-        auto* inv = Make("Inventory");
-        inv->SetActive(false);
-        inventory = inv->AddComponent<InventoryHolder>();
-        inv->SetActive(true);
+        inventory = testing_support::MakeInventory();
         engine::GameObject* go = Place("Menu/GiftPanel");
         ASSERT_NE(go, nullptr);
         gifts = go->GetComponent<GiftByLevelView>();

@@ -11,10 +11,11 @@
 
 #include "engine/content/JsonFile.h"
 #include "engine/text/Localization.h"
+#include "support/GameContent.h"
 
 namespace {
 
-const std::string kDir = std::string(TD_CONTENT_DIR) + "/localisation";
+const std::string kDir = testing_support::GameTextsDir();
 
 // Placeholders ("%x%", "{0}"), markup ("[b]", "[55ff55]", "[-]") and line breaks, sorted:
 // a translation may move them, not drop, add or change them.

@@ -17,6 +17,8 @@
 #include "menus/MissionItem.h"
 #include "menus/MissionManager.h"
 #include "menus/MoreGameItem.h"
+#include "support/GameContent.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -25,10 +27,8 @@ namespace {
 class MoreGamesTest : public ui_test::UIFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(testing_support::UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         engine::GameObject* registry = content.LoadTemplate("Services/AssetRegistry");
         ASSERT_NE(registry, nullptr);
         engine::Instantiate(*registry);
@@ -69,13 +69,7 @@ protected:
         confirmText = std::move(text);
     }
     // The last completed mission is Level1 (100 gold) when `completed`.
-    void LastMission(bool completed) {
-        missions->missionItems.clear();
-        auto item = std::make_shared<MissionItem>();
-        item->Level = 1;
-        item->Stars = completed ? 2 : 0;
-        missions->missionItems.push_back(item);
-    }
+    void LastMission(bool completed) { testing_support::SetPlayedMissions(*missions, 1, completed ? 2 : 0); }
     bool Active(const engine::Ref<engine::GameObject>& go) const { return go && go->activeSelf(); }
     void Tap(const std::string& button) {
         ASSERT_TRUE(driver.Click("UI/MoreGames/Window/" + button)) << button;

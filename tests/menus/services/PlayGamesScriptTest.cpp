@@ -20,6 +20,7 @@
 #include "menus/PlayGamesScript.h"
 #include "modules/Prototype.h"
 #include "support/EngineFixture.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -39,14 +40,7 @@ protected:
 
     // `count` missions with `stars` normal stars and `hard` hard-mode stars.
     void SetMissions(int count, int stars, int hard = 0) {
-        missions->missionItems.clear();
-        for (int i = 0; i < count; ++i) {
-            auto item = std::make_shared<MissionItem>();
-            item->Level = i + 1;
-            item->Stars = stars;
-            item->StarsInHardMode = hard;
-            missions->missionItems.push_back(item);
-        }
+        testing_support::SetPlayedMissions(*missions, count, stars, hard);
     }
     // One menu visit: the component's first frame and the frame its reports go out in.
     PlayGamesScript* Visit() {

@@ -20,6 +20,8 @@
 #include "menus/MissionManager.h"
 #include "menus/SkillConfigure.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -28,18 +30,14 @@ namespace {
 class SkillsTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(testing_support::UseGameContentInEnglish(engine));
         engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        ASSERT_TRUE(engine::Localization::SetLanguage("en"));
         engine::GameObject* registry = content.LoadTemplate("Services/AssetRegistry");
         ASSERT_NE(registry, nullptr);
         engine::Instantiate(*registry);
         missions = Make("Missions")->AddComponent<MissionManager>();
         Completed(10);
-        auto* inv = Make("Inventory");
-        inv->SetActive(false);
-        inventory = inv->AddComponent<InventoryHolder>();
-        inv->SetActive(true);
+        inventory = testing_support::MakeInventory();
         SetGold(1000);
 
         auto* go = Make("Skills");
@@ -80,15 +78,7 @@ protected:
             GameEvents::ShowConfirmWindow,
             {engine::DelegateKey{this, "confirm"}, [](std::function<void()>, std::string) {}});
     }
-    void Completed(int count) {
-        missions->missionItems.clear();
-        for (int i = 0; i < count; ++i) {
-            auto item = std::make_shared<MissionItem>();
-            item->Level = i + 1;
-            item->Stars = 3;
-            missions->missionItems.push_back(item);
-        }
-    }
+    void Completed(int count) { testing_support::SetPlayedMissions(*missions, count, 3); }
     void SetGold(int gold) {
         const int have = inventory->Gold();
         if (gold > have) Messenger<int, ResourceOrigin>::Broadcast(GameEvents::AddGold, gold - have, ResourceOrigin::Earned,

@@ -20,6 +20,7 @@
 #include "menus/SimpleButton.h"
 #include "menus/StatusPanelView.h"
 #include "support/EngineFixture.h"
+#include "support/PlayerState.h"
 
 using namespace game;
 
@@ -50,15 +51,7 @@ protected:
             GameEvents::AddGold, {engine::DelegateKey{this, "gold"}, [](int, ResourceOrigin) {}});
         ExecuteOnMainThread::Clear();
     }
-    void Completed(int count) {
-        missions->missionItems.clear();
-        for (int i = 0; i < count; ++i) {
-            auto item = std::make_shared<MissionItem>();
-            item->Level = i + 1;
-            item->Stars = 1;
-            missions->missionItems.push_back(item);
-        }
-    }
+    void Completed(int count) { testing_support::SetPlayedMissions(*missions, count, 1); }
     // A menu visit's bar, with its ad loaded by the client.
     StatusPanelView* Enter(bool loadAd = true) {
         if (bar) engine::DestroyImmediate(bar->gameObject());

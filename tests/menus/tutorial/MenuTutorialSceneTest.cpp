@@ -43,8 +43,7 @@ protected:
 
 TEST_F(MenuTutorialSceneTest, NewPlayerSeesTheListHintThenTheSlotHints) {
     engine::Screen::SetResolution(1280, 720);
-    engine::Localization::SetDirectory(std::string(TD_CONTENT_DIR) + "/localisation");
-    ASSERT_TRUE(engine::Localization::SetLanguage("en"));
+    ASSERT_TRUE(testing_support::UseGameTexts());
     ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestMenuTutorial"));
     Step(2);
     Switch(PANEL_TYPE::PROTOTYPE);

@@ -14,6 +14,7 @@
 #include "engine/ui/UIFixture.h"
 #include "menus/ConfirmWindow.h"
 #include "menus/MenuTutorial.h"
+#include "support/PlayerState.h"
 #include "support/TutorialKit.h"
 
 using namespace game;
@@ -28,10 +29,7 @@ class MenuTutorialTest : public ui_test::UIFixture {
 protected:
     void SetUp() override {
         ASSERT_NE(testing_support::MakeTutorialPresenter(engine), nullptr);
-        auto* inv = Make("Inventory");
-        inv->SetActive(false);
-        inventory = inv->AddComponent<InventoryHolder>();
-        inv->SetActive(true);
+        inventory = testing_support::MakeInventory();
         tutorial = Make("MenuTutorial")->AddComponent<MenuTutorial>();
         tutorial->BasisTooltip = Target("Basis", -400, 0);
         tutorial->ElementTooltip = Target("Element", -100, 100);

@@ -15,6 +15,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/object/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameContent.h"
 #include "visuals/PathShower.h"
 
 using namespace game;
@@ -37,10 +38,7 @@ public:
 class PathPreviewTest : public testing_support::EngineFixture {
 protected:
     void Load() {
-        engine::Content& content = engine.System<engine::Content>();
-        if (content.root() != TD_CONTENT_DIR) content.SetRoot(TD_CONTENT_DIR);
-        auto r = engine.System<engine::SceneManager>().LoadSceneNow("TestLevelPreview");
-        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_TRUE(testing_support::LoadGameScene(engine, "TestLevelPreview"));
         engine::GameObject* go = engine::GameObject::Find("PathShower");
         ASSERT_NE(go, nullptr);
         shower = go->GetComponent<PathShower>();
