@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
@@ -52,6 +53,18 @@ bool UITestDriver::ScreenPointOf(const GameObject& go, Vector2& out) const {
     if (s.z <= 0.0f) return false;
     out = {s.x, s.y};
     return true;
+}
+
+bool UITestDriver::PointOnNothing(Vector2& out) const {
+    const UIInput& input = engine_.System<UIInput>();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    for (float y = h - 20; y > 20; y -= 20)
+        for (float x = 20; x < w - 20; x += 20)
+            if (!input.Raycast({x, y})) {
+                out = {x, y};
+                return true;
+            }
+    return false;
 }
 
 bool UITestDriver::PointOf(const std::string& path, Vector2& out) const {

@@ -21,6 +21,9 @@ public:
     // The screen point at the centre of `go` (false when it has no widget or collider, or
     // a world object is seen by no main camera).
     bool ScreenPointOf(const GameObject& go, Vector2& out) const;
+    // A screen point that no UI or world object takes, from a 20-pixel grid top-down (false when
+    // every point is taken): where a tap beside everything goes.
+    bool PointOnNothing(Vector2& out) const;
     // The object at an object path ("Root/Panel/Button"), active or not.
     GameObject* FindObject(const std::string& path) const;
 

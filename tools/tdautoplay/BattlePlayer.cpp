@@ -18,7 +18,6 @@
 #include "engine/object/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/UIInput.h"
 #include "level/DoubleDamage.h"
 #include "level/DropArea.h"
@@ -233,12 +232,9 @@ bool BattlePlayer::Build(const Spot& spot, int card, BattleResult& r) {
     // A second tap on the selected spot would close the panel again.
     if (builder_->activDropArea.get() != spot.area.get()) {
         engine::Vector2 at;
-        engine::GameObject* spotObject = driver_.FindObject(spot.path);
-        if (spotObject && driver_.ScreenPointOf(*spotObject, at) &&
-            eng_.System<engine::UIInput>().Raycast(at) != spotObject && TapNothing()) {
-            Step();
-            StepSeconds(0.4f);
-        }
+        if (engine::GameObject* spotObject = driver_.FindObject(spot.path);
+            spotObject && driver_.ScreenPointOf(*spotObject, at))
+            ClearTheWay(at, *spotObject);
         if (!driver_.Click(spot.path)) {
             Note(r, "no tap on " + spot.path + "; not tried again this battle");
             unreachableSpots_.push_back(spot.area.get());
@@ -264,16 +260,14 @@ bool BattlePlayer::Build(const Spot& spot, int card, BattleResult& r) {
     return true;
 }
 
-bool BattlePlayer::TapNothing() {
-    const engine::UIInput& input = eng_.System<engine::UIInput>();
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    for (float y = h - 20; y > 20; y -= 20)
-        for (float x = 20; x < w - 20; x += 20)
-            if (!input.Raycast({x, y})) {
-                driver_.ClickAt({x, y});
-                return true;
-            }
-    return false;
+void BattlePlayer::ClearTheWay(engine::Vector2 at, const engine::GameObject& target) {
+    const engine::GameObject* hit = eng_.System<engine::UIInput>().Raycast(at);
+    if (hit == &target || (hit && hit->transform().IsChildOf(&target.transform()))) return;
+    engine::Vector2 nothing;
+    if (!driver_.PointOnNothing(nothing)) return;
+    driver_.ClickAt(nothing);
+    Step();
+    StepSeconds(0.4f); // the panel's fade, during which it still takes taps
 }
 
 bool BattlePlayer::TapTowerButton(game::TowerBase& tower, const char* button, BattleResult& r) {
@@ -284,11 +278,7 @@ bool BattlePlayer::TapTowerButton(game::TowerBase& tower, const char* button, Ba
     }
     // Towers share their name: tap the tower's place on the screen.
     const engine::Vector3 sp = cam->WorldToScreenPoint(tower.transform()->position());
-    engine::GameObject* hit = eng_.System<engine::UIInput>().Raycast({sp.x, sp.y});
-    if (hit && hit != tower.gameObject() && !hit->transform().IsChildOf(tower.transform()) && TapNothing()) {
-        Step();
-        StepSeconds(0.4f);
-    }
+    ClearTheWay({sp.x, sp.y}, *tower.gameObject());
     driver_.ClickAt({sp.x, sp.y});
     Step();
     StepSeconds(0.4f);

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 namespace game {
 class DropArea;
@@ -65,9 +66,9 @@ private:
     void Think(BattleResult& r);
     bool Build(const Spot& spot, int card, BattleResult& r);
     bool TapTowerButton(game::TowerBase& tower, const char* button, BattleResult& r);
-    // What a player does when an open panel covers what they want: taps beside everything to close it.
-    // False when no point of the screen is clear.
-    bool TapNothing();
+    // What a player does when an open panel covers what they want to tap at `at`: taps beside
+    // everything to close it, and waits out its fade.
+    void ClearTheWay(engine::Vector2 at, const engine::GameObject& target);
     std::vector<engine::Vector3> Route() const;
     int Coverage(const engine::Vector3& at, float range) const;
     game::TowerBase* TowerOn(const game::DropArea* area) const;

@@ -8,7 +8,6 @@
 #include "core/MyAssetStaticManager.h"
 #include "engine/content/Content.h"
 #include "engine/loop/Time.h"
-#include "engine/ui/UIInput.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 
@@ -211,13 +210,8 @@ TEST_F(BuildingTest, ATapOnTheOpenTowerPanelDoesNotReachTheSpotBehindIt) {
 // The panels cover part of the map; a tap beside every object closes them, so what lay under them
 // can be reached.
 TEST_F(BuildingTest, ATapOnNothingClosesEitherPanel) {
-    engine::UIInput& input = engine.System<engine::UIInput>();
     engine::Vector2 nothing;
-    bool found = false;
-    for (float y = 700; y > 20 && !found; y -= 20)
-        for (float x = 640; x < 1260 && !found; x += 20)
-            if (!input.Raycast({x, y})) nothing = {x, y}, found = true;
-    ASSERT_TRUE(found) << "no point of the screen is clear of every object";
+    ASSERT_TRUE(driver.PointOnNothing(nothing)) << "no point of the screen is clear of every object";
 
     Build("Side3", 0);
     TapTowerOn("Side3");
