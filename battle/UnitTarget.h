@@ -65,8 +65,8 @@ private:
     // Negative while no cached length is valid.
     float distanceValidityTime = -1;
     std::vector<engine::Vector3> corners;
-    // The last answer of RemainingDistance, good while the agent's route stamp is distanceStamp_ (0: none).
     float MeasureRemaining(engine::NavMeshAgent& a);
+    // The last answer of RemainingDistance, good while the agent's route stamp is distanceStamp_ (0: none).
     uint64_t distanceStamp_ = 0;
     float distanceKept_ = 0;
     bool distancePrepares_ = false; // measuring it prepared the mesh, so a kept answer does too

@@ -27,8 +27,6 @@ NavCrowd::NavCrowd(NavMeshSystem& system) : system_(system) {}
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
-
-
 int NavCrowd::agentCount() const {
     int n = 0;
     for (const Agent& a : agents_) n += a.used ? 1 : 0;

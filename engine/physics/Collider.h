@@ -48,8 +48,6 @@ private:
     // Non-zero while registered; a fresh number at every registration, so that
     // news about an earlier registration can be told apart.
     uint64_t registration_ = 0;
-    // Its place among the bodies of the physics step that last saw it.
-    uint32_t bodyIndex_ = 0;
 };
 
 } // namespace engine

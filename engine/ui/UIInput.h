@@ -18,8 +18,8 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/object/Ref.h"
-#include "engine/util/Event.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/util/Event.h"
 #include "engine/util/Math.h"
 
 namespace engine {
