@@ -62,9 +62,6 @@ const TowerKind kTowerKinds[] = {
 const char* const kUnitKinds[] = {"Grunt", "Brute", "Runner", "Scout", "Paladin", "RocketDisabler",
                                   "Thief", "ShieldedGrunt", "LaserResist", "TowerDisabler", "Minion"};
 
-// The battle screen's panels are being built elsewhere; once they exist, they are added
-// here, so that the frame measured is the frame a player gets.
-void AddBattleScreen(engine::Engine&) {}
 
 class Battle {
 public:
@@ -127,10 +124,11 @@ private:
         Movement::ExitPosotion = &exit->transform();
         engine::NavMesh::System().Build();
 
-        engine::GameObject* effects = content().LoadTemplate("Effects/EffectsVisualManager");
-        if (!effects) return Fail("no effects manager");
-        engine::Instantiate(*effects);
-        AddBattleScreen(engine_);
+        // A level's own battle objects: the managers with the effects manager, and the battle
+        // screen with its build and tower panels, so that the frame measured is a player's.
+        engine::GameObject* battle = content().LoadTemplate("Level/Battle");
+        if (!battle) return Fail("no battle template");
+        engine::Instantiate(*battle);
         engine_.Step(kFrame);
 
         if (!PlaceTowers()) return false;
