@@ -55,7 +55,8 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
     const bool aFirst = EarlierMade(&a, &b);
     const Collider& f = aFirst ? a : b;
     const Collider& l = aFirst ? b : a;
-    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID(), 0, 0};
+    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID(), 0, 0,
+                      0.0};
     return std::binary_search(contacts_.begin(), contacts_.end(), key, Before);
 }
 
@@ -112,6 +113,7 @@ void PhysicsWorld::Simulate() {
     // Which bodies are as they were, and where the last step's are now: both lists are in
     // creation order.
     still_.assign(n, 0);
+    motion_.assign(n, Mathf::Infinity);
     carried_.assign(lastBodies_.size(), SweepIndex::kNone);
     for (size_t i = 0, k = 0; i < n && k < lastBodies_.size();) {
         if (lastBodies_[k].id < bodies_[i].id) {
@@ -120,7 +122,10 @@ void PhysicsWorld::Simulate() {
             ++i;
         } else {
             carried_[k] = static_cast<uint32_t>(i);
-            still_[i] = SameAsBefore(bodies_[i], lastBodies_[k]);
+            if (SameRole(bodies_[i], lastBodies_[k])) {
+                still_[i] = SameShape(bodies_[i].shape, lastBodies_[k].shape);
+                motion_[i] = still_[i] ? 0.0f : Motion(bodies_[i].shape, lastBodies_[k].shape);
+            }
             ++i;
             ++k;
         }
@@ -131,7 +136,8 @@ void PhysicsWorld::Simulate() {
         sweepFlags_[i] = static_cast<uint8_t>((bodies_[i].trigger ? kTrigger : 0) | (still_[i] ? 0 : kMoved));
     index_.Update(boxes_, carried_, sweepFlags_);
 
-    // The last step's contacts, renumbered: those of two still bodies hold without a test.
+    // The last step's contacts, renumbered: those of two still bodies hold without a test, and
+    // so do those whose bodies moved less than the contact's slack.
     // (Plain pointers in the loops over contacts and hits: a store through a byte may alias
     // anything, and would have every vector's bounds read again.)
     const size_t contactCount = contacts_.size();
@@ -142,6 +148,7 @@ void PhysicsWorld::Simulate() {
         Contact* contacts = contacts_.data();
         uint8_t* kept = kept_.data();
         const uint8_t* still = still_.data();
+        const float* motion = motion_.data();
         const uint32_t* carried = carried_.data();
         const size_t lastCount = carried_.size();
         uint32_t* begin = firstBegin_.data();
@@ -155,7 +162,14 @@ void PhysicsWorld::Simulate() {
             if (i == SweepIndex::kNone) continue;
             if (begin[i] == end[i]) begin[i] = static_cast<uint32_t>(p);
             end[i] = static_cast<uint32_t>(p + 1);
-            if (j != SweepIndex::kNone && still[i] && still[j]) kept[p] = 1;
+            if (j == SweepIndex::kNone) continue;
+            if (still[i] && still[j]) {
+                kept[p] = 1;
+            } else {
+                // A NaN motion leaves a NaN slack, which keeps nothing until tested again.
+                k.slack -= static_cast<double>(motion[i]) + static_cast<double>(motion[j]);
+                if (k.slack > 0.0) kept[p] = 1;
+            }
         }
     }
 
@@ -166,10 +180,6 @@ void PhysicsWorld::Simulate() {
         const Body& x = bodies_[i];
         const Body& y = bodies_[j];
         if ((x.ignoreMask & y.layerBit) || x.object == y.object) return; // the matrix is symmetric
-        // The trigger's shape first, the earlier one's when both are: the order every test took.
-        const Body& t = x.trigger ? x : y;
-        const Body& o = x.trigger ? y : x;
-        if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) return;
         hits_.push_back(static_cast<uint64_t>(i) << 32 | j);
     });
     MatchHits();
@@ -191,7 +201,7 @@ void PhysicsWorld::Simulate() {
         ++q;
         const Body& a = bodies_[i];
         const Body& b = bodies_[j];
-        found_.push_back({a.collider, b.collider, a.id, b.id, i, j});
+        found_.push_back({a.collider, b.collider, a.id, b.id, i, j, SureDepth(a.shape, b.shape)});
         enters_.push_back(message(found_.back(), true));
     };
     const uint8_t* kept = kept_.data();
@@ -222,15 +232,25 @@ namespace {
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 } // namespace
 
-bool PhysicsWorld::SameAsBefore(const Body& now, const Body& before) {
-    const ColliderShape& a = now.shape;
-    const ColliderShape& b = before.shape;
+bool PhysicsWorld::SameRole(const Body& now, const Body& before) {
     return now.collider == before.collider && now.registration == before.registration &&
            now.object == before.object && now.layer == before.layer && now.layerBit == before.layerBit &&
-           now.ignoreMask == before.ignoreMask && now.trigger == before.trigger && a.kind == b.kind &&
-           Same(a.center, b.center) && Same(a.axes[0], b.axes[0]) && Same(a.axes[1], b.axes[1]) &&
-           Same(a.axes[2], b.axes[2]) && Same(a.halfSize, b.halfSize) && a.radius == b.radius &&
-           a.halfSegment == b.halfSegment;
+           now.ignoreMask == before.ignoreMask && now.trigger == before.trigger;
+}
+
+bool PhysicsWorld::SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && Same(a.center, b.center) && Same(a.axes[0], b.axes[0]) &&
+           Same(a.axes[1], b.axes[1]) && Same(a.axes[2], b.axes[2]) && Same(a.halfSize, b.halfSize) &&
+           a.radius == b.radius && a.halfSegment == b.halfSegment;
+}
+
+float PhysicsWorld::Motion(const ColliderShape& now, const ColliderShape& before) {
+    if (now.isBox() || before.isBox()) return Mathf::Infinity;
+    // Every point of a segment moves by a blend of its ends' moves, so no more than the larger.
+    const float start = (now.SegmentStart() - before.SegmentStart()).magnitude();
+    const float end = (now.SegmentEnd() - before.SegmentEnd()).magnitude();
+    // A little over, for the rounding of the sum.
+    return (std::max(start, end) + std::fabs(now.radius - before.radius)) * 1.0001f;
 }
 
 void PhysicsWorld::MatchHits() {
@@ -247,7 +267,7 @@ void PhysicsWorld::MatchHits() {
     slotOwner_.assign(n, SweepIndex::kNone);
     const uint64_t* hits = hitsByFirst_.data();
     const size_t count = hitsByFirst_.size();
-    const Contact* contacts = contacts_.data();
+    Contact* contacts = contacts_.data();
     uint8_t* kept = kept_.data();
     uint32_t* slot = slot_.data();
     uint32_t* owner = slotOwner_.data();
@@ -258,10 +278,22 @@ void PhysicsWorld::MatchHits() {
                 slot[j] = p;
                 owner[j] = i;
             }
+        const Body& x = bodies_[i];
         for (; g < count && static_cast<uint32_t>(hits[g] >> 32) == i; ++g) {
             const uint32_t j = static_cast<uint32_t>(hits[g]);
-            if (owner[j] == i) kept[slot[j]] = 1;
-            else newPairs_.push_back(hits[g]);
+            const bool known = owner[j] == i;
+            if (known && kept[slot[j]]) continue;
+            const Body& y = bodies_[j];
+            // The trigger's shape first, the earlier one's when both are: the order every test took.
+            const Body& t = x.trigger ? x : y;
+            const Body& o = x.trigger ? y : x;
+            if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) continue;
+            if (known) {
+                kept[slot[j]] = 1;
+                contacts[slot[j]].slack = SureDepth(x.shape, y.shape);
+            } else {
+                newPairs_.push_back(hits[g]);
+            }
         }
     }
 }

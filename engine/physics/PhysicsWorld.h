@@ -66,8 +66,12 @@ private:
         uint32_t ignoreMask;   // the layers this one's matrix row ignores
         bool trigger;
     };
-    // Whether a body is the one of the last step, unchanged in all that decides its pairs.
-    static bool SameAsBefore(const Body& now, const Body& before);
+    // Whether a body is the one of the last step in all that decides its pairs but its shape.
+    static bool SameRole(const Body& now, const Body& before);
+    static bool SameShape(const ColliderShape& a, const ColliderShape& b);
+    // How far any point of a round shape may have moved since the last step (radius change
+    // included); infinite for a box.
+    static float Motion(const ColliderShape& now, const ColliderShape& before);
     struct Contact {
         Collider* first; // the earlier made of the two
         Collider* second;
@@ -75,6 +79,9 @@ private:
         uint64_t firstId, secondId;
         // Their places among the bodies of the step that found it.
         uint32_t firstBody, secondBody;
+        // How much more the two may move and surely still overlap: such a contact holds
+        // without a test. Double, so that taking off every step's motion adds no rounding.
+        double slack;
     };
     struct Message {
         Ref<Collider> first, second;
@@ -86,7 +93,8 @@ private:
     static bool Before(const Contact& a, const Contact& b) {
         return a.firstId < b.firstId || (a.firstId == b.firstId && a.secondId < b.secondId);
     }
-    // Marks the last step's contacts found again among hits_, and collects the new ones.
+    // Tests the candidate pairs in hits_: marks the last step's contacts found again, and
+    // collects the new ones. A contact already kept is not tested again.
     void MatchHits();
     bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool StillCurrent(const Message& m) const;
@@ -105,6 +113,7 @@ private:
     // step's answer, the contacts, without being tested again.
     std::vector<Body> lastBodies_;
     std::vector<uint8_t> still_;
+    std::vector<float> motion_; // per body, see Motion; 0 for a still one
     std::vector<uint8_t> sweepFlags_;
     std::vector<uint32_t> carried_; // a last step's body index -> its index now, or SweepIndex::kNone
     std::vector<Bounds> boxes_;
@@ -112,8 +121,8 @@ private:
     // of a pair begin and end in contacts_.
     std::vector<uint8_t> kept_;
     std::vector<uint32_t> firstBegin_, firstEnd_;
-    // Pairs found overlapping, as (earlier index << 32) | later index: all, grouped by the
-    // earlier body, and those that are new.
+    // Pairs whose boxes meet, as (earlier index << 32) | later index: all, grouped by the
+    // earlier body, and those found overlapping that are new.
     std::vector<uint64_t> hits_, hitsByFirst_, newPairs_;
     std::vector<uint32_t> bucket_;
     std::vector<uint32_t> slot_, slotOwner_; // per later body: its contact with the group's body
