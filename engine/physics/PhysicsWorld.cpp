@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <type_traits>
 
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
@@ -113,15 +115,19 @@ void PhysicsWorld::Simulate() {
     // Which bodies are as they were, and where the last step's are now: both lists are in
     // creation order.
     still_.assign(n, 0);
-    motion_.assign(n, Mathf::Infinity);
+    motion_.assign(n, static_cast<double>(Mathf::Infinity));
     carried_.assign(lastBodies_.size(), SweepIndex::kNone);
+    bool sameBodies = lastBodies_.size() == n; // and each at its place of the last step
     for (size_t i = 0, k = 0; i < n && k < lastBodies_.size();) {
         if (lastBodies_[k].id < bodies_[i].id) {
+            sameBodies = false;
             ++k;
         } else if (bodies_[i].id < lastBodies_[k].id) {
+            sameBodies = false;
             ++i;
         } else {
             carried_[k] = static_cast<uint32_t>(i);
+            sameBodies = sameBodies && i == k;
             if (SameRole(bodies_[i], lastBodies_[k])) {
                 still_[i] = SameShape(bodies_[i].shape, lastBodies_[k].shape);
                 motion_[i] = still_[i] ? 0.0f : Motion(bodies_[i].shape, lastBodies_[k].shape);
@@ -148,27 +154,33 @@ void PhysicsWorld::Simulate() {
         Contact* contacts = contacts_.data();
         uint8_t* kept = kept_.data();
         const uint8_t* still = still_.data();
-        const float* motion = motion_.data();
+        const double* motion = motion_.data();
         const uint32_t* carried = carried_.data();
         const size_t lastCount = carried_.size();
         uint32_t* begin = firstBegin_.data();
         uint32_t* end = firstEnd_.data();
+        uint32_t group = SweepIndex::kNone;
         for (size_t p = 0; p < contactCount; ++p) {
             Contact& k = contacts[p];
-            const uint32_t i = k.firstBody < lastCount ? carried[k.firstBody] : SweepIndex::kNone;
-            const uint32_t j = k.secondBody < lastCount ? carried[k.secondBody] : SweepIndex::kNone;
-            k.firstBody = i;
-            k.secondBody = j;
-            if (i == SweepIndex::kNone) continue;
-            if (begin[i] == end[i]) begin[i] = static_cast<uint32_t>(p);
+            uint32_t i = k.firstBody, j = k.secondBody;
+            if (!sameBodies) { // else every body kept its place
+                i = i < lastCount ? carried[i] : SweepIndex::kNone;
+                j = j < lastCount ? carried[j] : SweepIndex::kNone;
+                k.firstBody = i;
+                k.secondBody = j;
+                if (i == SweepIndex::kNone) continue;
+            }
+            // Contacts are in order of their earlier body, which keeps its order among the bodies.
+            if (i != group) begin[i] = static_cast<uint32_t>(p);
+            group = i;
             end[i] = static_cast<uint32_t>(p + 1);
             if (j == SweepIndex::kNone) continue;
             if (still[i] && still[j]) {
                 kept[p] = 1;
             } else {
                 // A NaN motion leaves a NaN slack, which keeps nothing until tested again.
-                k.slack -= static_cast<double>(motion[i]) + static_cast<double>(motion[j]);
-                if (k.slack > 0.0) kept[p] = 1;
+                k.slack -= motion[i] + motion[j];
+                kept[p] = k.slack > 0.0;
             }
         }
     }
@@ -193,31 +205,43 @@ void PhysicsWorld::Simulate() {
         return Message{Ref<Collider>(k.first), Ref<Collider>(k.second), k.first->registration_,
                        k.second->registration_, enter};
     };
-    found_.clear();
-    found_.reserve(contacts_.size() + newPairs_.size());
-    size_t q = 0;
-    auto addNew = [&] {
-        const uint32_t i = static_cast<uint32_t>(newPairs_[q] >> 32), j = static_cast<uint32_t>(newPairs_[q]);
-        ++q;
+    static_assert(std::is_trivially_copyable_v<Contact>, "contacts move as bytes");
+    // The ended ones out, runs of kept ones moved down together (kept_ is 0 or 1).
+    size_t w = 0;
+    const uint8_t* kept = kept_.data();
+    for (size_t p = 0; p < contactCount;) {
+        const void* gap = std::memchr(kept + p, 0, contactCount - p);
+        const size_t end = gap ? static_cast<size_t>(static_cast<const uint8_t*>(gap) - kept) : contactCount;
+        if (w != p) std::memmove(contacts_.data() + w, contacts_.data() + p, (end - p) * sizeof(Contact));
+        w += end - p;
+        if (end == contactCount) break;
+        const Contact& k = contacts_[end]; // not yet overwritten: w <= end
+        if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
+        p = end + 1;
+    }
+    // The new ones in, from the back: each run of kept ones after a new one moves up at once.
+    const size_t newCount = newPairs_.size();
+    contacts_.resize(w + newCount);
+    auto key = [](const Contact& k) { return static_cast<uint64_t>(k.firstBody) << 32 | k.secondBody; };
+    for (size_t r = w, q = newCount; q > 0; --q) {
+        const uint64_t pair = newPairs_[q - 1];
+        const size_t at = static_cast<size_t>(
+            std::partition_point(contacts_.begin(), contacts_.begin() + static_cast<ptrdiff_t>(r),
+                                 [&](const Contact& k) { return key(k) < pair; }) -
+            contacts_.begin());
+        if (r != at) std::memmove(contacts_.data() + at + q, contacts_.data() + at, (r - at) * sizeof(Contact));
+        const uint32_t i = static_cast<uint32_t>(pair >> 32), j = static_cast<uint32_t>(pair);
         const Body& a = bodies_[i];
         const Body& b = bodies_[j];
-        found_.push_back({a.collider, b.collider, a.id, b.id, i, j, SureDepth(a.shape, b.shape)});
-        enters_.push_back(message(found_.back(), true));
-    };
-    const uint8_t* kept = kept_.data();
-    const size_t newCount = newPairs_.size();
-    for (size_t p = 0; p < contactCount; ++p) {
-        const Contact& k = contacts_[p];
-        if (!kept[p]) {
-            if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
-            continue;
-        }
-        const uint64_t key = static_cast<uint64_t>(k.firstBody) << 32 | k.secondBody;
-        while (q < newCount && newPairs_[q] < key) addNew();
-        found_.push_back(k);
+        contacts_[at + q - 1] = {a.collider, b.collider, a.id, b.id, i, j, SureDepth(a.shape, b.shape)};
+        r = at;
     }
-    while (q < newPairs_.size()) addNew();
-    contacts_.swap(found_);
+    for (uint64_t pair : newPairs_) {
+        const Body& a = bodies_[static_cast<uint32_t>(pair >> 32)];
+        const Body& b = bodies_[static_cast<uint32_t>(pair)];
+        enters_.push_back({Ref<Collider>(a.collider), Ref<Collider>(b.collider), a.collider->registration_,
+                           b.collider->registration_, true});
+    }
 
     // Handlers may disable, deactivate or destroy anything: every delivery re-checks.
     for (const auto* list : {&exits_, &enters_})

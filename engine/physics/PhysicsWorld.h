@@ -113,7 +113,7 @@ private:
     // step's answer, the contacts, without being tested again.
     std::vector<Body> lastBodies_;
     std::vector<uint8_t> still_;
-    std::vector<float> motion_; // per body, see Motion; 0 for a still one
+    std::vector<double> motion_; // per body, see Motion; 0 for a still one
     std::vector<uint8_t> sweepFlags_;
     std::vector<uint32_t> carried_; // a last step's body index -> its index now, or SweepIndex::kNone
     std::vector<Bounds> boxes_;
@@ -126,7 +126,6 @@ private:
     std::vector<uint64_t> hits_, hitsByFirst_, newPairs_;
     std::vector<uint32_t> bucket_;
     std::vector<uint32_t> slot_, slotOwner_; // per later body: its contact with the group's body
-    std::vector<Contact> found_;
     std::vector<Message> exits_, enters_;
     std::vector<Ref<Component>> receivers_;
     SweepIndex index_;
