@@ -97,17 +97,34 @@ void PhysicsWorld::Simulate() {
         ~Running() { flag = false; }
     } running(simulating_);
 
-    // World shapes of everything that takes part, in creation order.
+    // World shapes of everything that takes part, in creation order; one made from the same
+    // transforms and fields as the last step's is taken over, with its box.
     lastBodies_.swap(bodies_);
+    lastBoxes_.swap(boxes_);
     bodies_.clear();
     boxes_.clear();
+    const size_t lastBodyCount = lastBodies_.size();
+    size_t last = 0;
     for (Collider* c : colliders_) {
         if (!Usable(*c)) continue;
         const int layer = c->layer();
         const bool onMatrix = layer >= 0 && layer <= 31;
+        const uint64_t id = c->GetInstanceID();
+        const uint64_t stamp = c->transform()->chainStamp();
+        const Collider::ShapeFields fields = c->shapeFields();
+        while (last < lastBodyCount && lastBodies_[last].id < id) ++last;
+        const uint32_t layerBit = onMatrix ? 1u << layer : 0u, ignoreMask = onMatrix ? ignoreMatrix_[layer] : 0u;
+        if (last < lastBodyCount && lastBodies_[last].id == id && lastBodies_[last].collider == c &&
+            lastBodies_[last].stamp == stamp && SameFields(lastBodies_[last].fields, fields)) {
+            const Body& was = lastBodies_[last];
+            bodies_.push_back({c, id, c->registration_, c->gameObject(), was.shape, was.proxy, layer, layerBit,
+                               ignoreMask, c->isTrigger, stamp, fields});
+            boxes_.push_back(lastBoxes_[last]);
+            continue;
+        }
         const ColliderShape shape = c->WorldShape();
-        bodies_.push_back({c, c->GetInstanceID(), c->registration_, c->gameObject(), shape, ProxyOf(shape), layer,
-                           onMatrix ? 1u << layer : 0u, onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
+        bodies_.push_back({c, id, c->registration_, c->gameObject(), shape, ProxyOf(shape), layer, layerBit,
+                           ignoreMask, c->isTrigger, stamp, fields});
         boxes_.push_back(shape.bounds());
     }
     const size_t n = bodies_.size();
@@ -260,6 +277,11 @@ bool PhysicsWorld::SameRole(const Body& now, const Body& before) {
     return now.collider == before.collider && now.registration == before.registration &&
            now.object == before.object && now.layer == before.layer && now.layerBit == before.layerBit &&
            now.ignoreMask == before.ignoreMask && now.trigger == before.trigger;
+}
+
+bool PhysicsWorld::SameFields(const Collider::ShapeFields& a, const Collider::ShapeFields& b) {
+    static_assert(sizeof(Collider::ShapeFields) == 9 * sizeof(float), "no padding to compare");
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool PhysicsWorld::SameShape(const ColliderShape& a, const ColliderShape& b) {

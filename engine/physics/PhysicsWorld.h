@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/loop/EngineSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeQueries.h"
@@ -65,10 +66,15 @@ private:
         uint32_t layerBit;     // 0 off the matrix (layers outside 0..31 meet everything)
         uint32_t ignoreMask;   // the layers this one's matrix row ignores
         bool trigger;
+        // What the shape was made from: the transforms' chain stamp and the collider's fields.
+        uint64_t stamp;
+        Collider::ShapeFields fields;
     };
     // Whether a body is the one of the last step in all that decides its pairs but its shape.
     static bool SameRole(const Body& now, const Body& before);
     static bool SameShape(const ColliderShape& a, const ColliderShape& b);
+    // Bit for bit, so that a shape is taken over only when made from exactly the same.
+    static bool SameFields(const Collider::ShapeFields& a, const Collider::ShapeFields& b);
     // How far any point of a round shape may have moved since the last step (radius change
     // included); infinite for a box.
     static float Motion(const ColliderShape& now, const ColliderShape& before);
@@ -116,7 +122,7 @@ private:
     std::vector<double> motion_; // per body, see Motion; 0 for a still one
     std::vector<uint8_t> sweepFlags_;
     std::vector<uint32_t> carried_; // a last step's body index -> its index now, or SweepIndex::kNone
-    std::vector<Bounds> boxes_;
+    std::vector<Bounds> boxes_, lastBoxes_;
     // The last step's contacts that hold again, and where those of each body as the earlier
     // of a pair begin and end in contacts_.
     std::vector<uint8_t> kept_;

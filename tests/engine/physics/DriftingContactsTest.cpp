@@ -29,6 +29,8 @@ TEST_F(DriftingContacts, EndOnTheStepTheShapesPart) {
         c->axis = axis;
         return c;
     };
+    Transform* far = nullptr;
+    Ref<GameObject> farObject;
     const Case cases[] = {
         {"walks out and back",
          [&](Collider*& z, Collider*& o) {
@@ -92,6 +94,23 @@ TEST_F(DriftingContacts, EndOnTheStepTheShapesPart) {
              Record(rod);
          },
          [](Collider&, Collider& o, int) { o.transform()->parent()->Rotate({0, 1.5f, 0}); }},
+        {"zone's own centre shifts",
+         [&](Collider*& z, Collider*& o) {
+             z = Zone("zone", {0, 0, 0}, 1.0f)->GetComponent<Collider>();
+             o = Unit("unit", {0.3f, 0, 0})->GetComponent<Collider>();
+         },
+         [](Collider& z, Collider&, int) { static_cast<SphereCollider&>(z).center.x -= 0.05f; }},
+        {"put under a far parent",
+         [&](Collider*& z, Collider*& o) {
+             z = Zone("zone", {0, 0, 0}, 1.0f)->GetComponent<Collider>();
+             o = Unit("unit", {0.3f, 0, 0})->GetComponent<Collider>();
+             farObject = Make("far");
+             far = &farObject->transform();
+             far->SetPosition({50, 0, 0});
+         },
+         [&](Collider&, Collider& o, int k) {
+             if (k == 3) o.transform()->SetParent(far, false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +132,8 @@ TEST_F(DriftingContacts, EndOnTheStepTheShapesPart) {
         EXPECT_GE(changes, 1); // the drift did part them
         DestroyImmediate(zone->gameObject()->transform().root()->gameObject());
         DestroyImmediate(other->gameObject()->transform().root()->gameObject());
+        if (GameObject* left = farObject.get()) DestroyImmediate(left); // unless it held the unit
+        far = nullptr;
         TakeEvents();
     }
 }
