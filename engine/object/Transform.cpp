@@ -14,6 +14,7 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    Changed();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -31,6 +32,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
+    Changed();
 }
 
 Transform* Transform::root() {
@@ -81,12 +83,16 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
+}
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -115,8 +121,12 @@ void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
 
 void Transform::Rotate(const Vector3& eulers, bool relativeToSelf) {
     Quaternion r = Quaternion::Euler(eulers);
-    if (relativeToSelf) localRotation_ = (localRotation_ * r).normalized();
-    else SetRotation((r * rotation()).normalized());
+    if (relativeToSelf) {
+        localRotation_ = (localRotation_ * r).normalized();
+        Changed();
+    } else {
+        SetRotation((r * rotation()).normalized());
+    }
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. World values are
 // derived from the local ones through the parents.
+#include <cstdint>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -26,13 +27,13 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Changed(); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); Changed(); }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -65,12 +66,27 @@ public:
         v("localPosition", localPosition_);
         v("localRotation", localRotation_);
         v("localScale", localScale_);
+        Changed(); // the visitor may have written them
+    }
+
+    // Grows at every change of this transform's local values or parent. One counter serves
+    // every transform, so a change always gives a stamp above all the stamps before it.
+    uint64_t changeStamp() const { return changeStamp_; }
+    // The largest change stamp from here up to the root: the same exactly as long as neither
+    // this transform nor any above it changed.
+    uint64_t chainStamp() const {
+        uint64_t s = changeStamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = t->changeStamp_ > s ? t->changeStamp_ : s;
+        return s;
     }
 
 private:
     friend class World;
     friend class GameObject;
     void DetachFromParent();
+    void Changed() { changeStamp_ = ++lastStamp_; }
+    static inline uint64_t lastStamp_ = 0;
+    uint64_t changeStamp_ = ++lastStamp_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

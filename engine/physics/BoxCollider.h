@@ -10,6 +10,7 @@ public:
     Vector3 size = Vector3::one();
 
     ColliderShape WorldShape() const override;
+    ShapeFields shapeFields() const override { return {center, size, 0.0f, 0.0f, 0}; }
 
     template <class V> void Fields(V& v) {
         Collider::Fields(v);

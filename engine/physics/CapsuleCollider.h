@@ -17,6 +17,7 @@ public:
     int axis = Y;
 
     ColliderShape WorldShape() const override;
+    ShapeFields shapeFields() const override { return {center, Vector3(), radius, height, axis}; }
 
     template <class V> void Fields(V& v) {
         Collider::Fields(v);

@@ -28,6 +28,15 @@ public:
     // The shape in world space under the hierarchy's current transforms.
     virtual ColliderShape WorldShape() const = 0;
 
+    // The collider's own fields its world shape is made from: while these, bit for bit, and
+    // the transforms up the hierarchy stay the same, so does the world shape.
+    struct ShapeFields {
+        Vector3 center, size;
+        float radius = 0.0f, height = 0.0f;
+        int axis = 0;
+    };
+    virtual ShapeFields shapeFields() const = 0;
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <type_traits>
 
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
@@ -55,7 +57,8 @@ bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
     const bool aFirst = EarlierMade(&a, &b);
     const Collider& f = aFirst ? a : b;
     const Collider& l = aFirst ? b : a;
-    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID(), 0, 0};
+    const Contact key{const_cast<Collider*>(&f), const_cast<Collider*>(&l), f.GetInstanceID(), l.GetInstanceID(), 0, 0,
+                      0.0};
     return std::binary_search(contacts_.begin(), contacts_.end(), key, Before);
 }
 
@@ -94,17 +97,34 @@ void PhysicsWorld::Simulate() {
         ~Running() { flag = false; }
     } running(simulating_);
 
-    // World shapes of everything that takes part, in creation order.
+    // World shapes of everything that takes part, in creation order; one made from the same
+    // transforms and fields as the last step's is taken over, with its box.
     lastBodies_.swap(bodies_);
+    lastBoxes_.swap(boxes_);
     bodies_.clear();
     boxes_.clear();
+    const size_t lastBodyCount = lastBodies_.size();
+    size_t last = 0;
     for (Collider* c : colliders_) {
         if (!Usable(*c)) continue;
         const int layer = c->layer();
         const bool onMatrix = layer >= 0 && layer <= 31;
+        const uint64_t id = c->GetInstanceID();
+        const uint64_t stamp = c->transform()->chainStamp();
+        const Collider::ShapeFields fields = c->shapeFields();
+        while (last < lastBodyCount && lastBodies_[last].id < id) ++last;
+        const uint32_t layerBit = onMatrix ? 1u << layer : 0u, ignoreMask = onMatrix ? ignoreMatrix_[layer] : 0u;
+        if (last < lastBodyCount && lastBodies_[last].id == id && lastBodies_[last].collider == c &&
+            lastBodies_[last].stamp == stamp && SameFields(lastBodies_[last].fields, fields)) {
+            const Body& was = lastBodies_[last];
+            bodies_.push_back({c, id, c->registration_, c->gameObject(), was.shape, was.proxy, layer, layerBit,
+                               ignoreMask, c->isTrigger, stamp, fields});
+            boxes_.push_back(lastBoxes_[last]);
+            continue;
+        }
         const ColliderShape shape = c->WorldShape();
-        bodies_.push_back({c, c->GetInstanceID(), c->registration_, c->gameObject(), shape, ProxyOf(shape), layer,
-                           onMatrix ? 1u << layer : 0u, onMatrix ? ignoreMatrix_[layer] : 0u, c->isTrigger});
+        bodies_.push_back({c, id, c->registration_, c->gameObject(), shape, ProxyOf(shape), layer, layerBit,
+                           ignoreMask, c->isTrigger, stamp, fields});
         boxes_.push_back(shape.bounds());
     }
     const size_t n = bodies_.size();
@@ -112,15 +132,23 @@ void PhysicsWorld::Simulate() {
     // Which bodies are as they were, and where the last step's are now: both lists are in
     // creation order.
     still_.assign(n, 0);
+    motion_.assign(n, static_cast<double>(Mathf::Infinity));
     carried_.assign(lastBodies_.size(), SweepIndex::kNone);
+    bool sameBodies = lastBodies_.size() == n; // and each at its place of the last step
     for (size_t i = 0, k = 0; i < n && k < lastBodies_.size();) {
         if (lastBodies_[k].id < bodies_[i].id) {
+            sameBodies = false;
             ++k;
         } else if (bodies_[i].id < lastBodies_[k].id) {
+            sameBodies = false;
             ++i;
         } else {
             carried_[k] = static_cast<uint32_t>(i);
-            still_[i] = SameAsBefore(bodies_[i], lastBodies_[k]);
+            sameBodies = sameBodies && i == k;
+            if (SameRole(bodies_[i], lastBodies_[k])) {
+                still_[i] = SameShape(bodies_[i].shape, lastBodies_[k].shape);
+                motion_[i] = still_[i] ? 0.0f : Motion(bodies_[i].shape, lastBodies_[k].shape);
+            }
             ++i;
             ++k;
         }
@@ -131,7 +159,8 @@ void PhysicsWorld::Simulate() {
         sweepFlags_[i] = static_cast<uint8_t>((bodies_[i].trigger ? kTrigger : 0) | (still_[i] ? 0 : kMoved));
     index_.Update(boxes_, carried_, sweepFlags_);
 
-    // The last step's contacts, renumbered: those of two still bodies hold without a test.
+    // The last step's contacts, renumbered: those of two still bodies hold without a test, and
+    // so do those whose bodies moved less than the contact's slack.
     // (Plain pointers in the loops over contacts and hits: a store through a byte may alias
     // anything, and would have every vector's bounds read again.)
     const size_t contactCount = contacts_.size();
@@ -142,20 +171,34 @@ void PhysicsWorld::Simulate() {
         Contact* contacts = contacts_.data();
         uint8_t* kept = kept_.data();
         const uint8_t* still = still_.data();
+        const double* motion = motion_.data();
         const uint32_t* carried = carried_.data();
         const size_t lastCount = carried_.size();
         uint32_t* begin = firstBegin_.data();
         uint32_t* end = firstEnd_.data();
+        uint32_t group = SweepIndex::kNone;
         for (size_t p = 0; p < contactCount; ++p) {
             Contact& k = contacts[p];
-            const uint32_t i = k.firstBody < lastCount ? carried[k.firstBody] : SweepIndex::kNone;
-            const uint32_t j = k.secondBody < lastCount ? carried[k.secondBody] : SweepIndex::kNone;
-            k.firstBody = i;
-            k.secondBody = j;
-            if (i == SweepIndex::kNone) continue;
-            if (begin[i] == end[i]) begin[i] = static_cast<uint32_t>(p);
+            uint32_t i = k.firstBody, j = k.secondBody;
+            if (!sameBodies) { // else every body kept its place
+                i = i < lastCount ? carried[i] : SweepIndex::kNone;
+                j = j < lastCount ? carried[j] : SweepIndex::kNone;
+                k.firstBody = i;
+                k.secondBody = j;
+                if (i == SweepIndex::kNone) continue;
+            }
+            // Contacts are in order of their earlier body, which keeps its order among the bodies.
+            if (i != group) begin[i] = static_cast<uint32_t>(p);
+            group = i;
             end[i] = static_cast<uint32_t>(p + 1);
-            if (j != SweepIndex::kNone && still[i] && still[j]) kept[p] = 1;
+            if (j == SweepIndex::kNone) continue;
+            if (still[i] && still[j]) {
+                kept[p] = 1;
+            } else {
+                // A NaN motion leaves a NaN slack, which keeps nothing until tested again.
+                k.slack -= motion[i] + motion[j];
+                kept[p] = k.slack > 0.0;
+            }
         }
     }
 
@@ -166,10 +209,6 @@ void PhysicsWorld::Simulate() {
         const Body& x = bodies_[i];
         const Body& y = bodies_[j];
         if ((x.ignoreMask & y.layerBit) || x.object == y.object) return; // the matrix is symmetric
-        // The trigger's shape first, the earlier one's when both are: the order every test took.
-        const Body& t = x.trigger ? x : y;
-        const Body& o = x.trigger ? y : x;
-        if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) return;
         hits_.push_back(static_cast<uint64_t>(i) << 32 | j);
     });
     MatchHits();
@@ -183,31 +222,43 @@ void PhysicsWorld::Simulate() {
         return Message{Ref<Collider>(k.first), Ref<Collider>(k.second), k.first->registration_,
                        k.second->registration_, enter};
     };
-    found_.clear();
-    found_.reserve(contacts_.size() + newPairs_.size());
-    size_t q = 0;
-    auto addNew = [&] {
-        const uint32_t i = static_cast<uint32_t>(newPairs_[q] >> 32), j = static_cast<uint32_t>(newPairs_[q]);
-        ++q;
+    static_assert(std::is_trivially_copyable_v<Contact>, "contacts move as bytes");
+    // The ended ones out, runs of kept ones moved down together (kept_ is 0 or 1).
+    size_t w = 0;
+    const uint8_t* kept = kept_.data();
+    for (size_t p = 0; p < contactCount;) {
+        const void* gap = std::memchr(kept + p, 0, contactCount - p);
+        const size_t end = gap ? static_cast<size_t>(static_cast<const uint8_t*>(gap) - kept) : contactCount;
+        if (w != p) std::memmove(contacts_.data() + w, contacts_.data() + p, (end - p) * sizeof(Contact));
+        w += end - p;
+        if (end == contactCount) break;
+        const Contact& k = contacts_[end]; // not yet overwritten: w <= end
+        if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
+        p = end + 1;
+    }
+    // The new ones in, from the back: each run of kept ones after a new one moves up at once.
+    const size_t newCount = newPairs_.size();
+    contacts_.resize(w + newCount);
+    auto key = [](const Contact& k) { return static_cast<uint64_t>(k.firstBody) << 32 | k.secondBody; };
+    for (size_t r = w, q = newCount; q > 0; --q) {
+        const uint64_t pair = newPairs_[q - 1];
+        const size_t at = static_cast<size_t>(
+            std::partition_point(contacts_.begin(), contacts_.begin() + static_cast<ptrdiff_t>(r),
+                                 [&](const Contact& k) { return key(k) < pair; }) -
+            contacts_.begin());
+        if (r != at) std::memmove(contacts_.data() + at + q, contacts_.data() + at, (r - at) * sizeof(Contact));
+        const uint32_t i = static_cast<uint32_t>(pair >> 32), j = static_cast<uint32_t>(pair);
         const Body& a = bodies_[i];
         const Body& b = bodies_[j];
-        found_.push_back({a.collider, b.collider, a.id, b.id, i, j});
-        enters_.push_back(message(found_.back(), true));
-    };
-    const uint8_t* kept = kept_.data();
-    const size_t newCount = newPairs_.size();
-    for (size_t p = 0; p < contactCount; ++p) {
-        const Contact& k = contacts_[p];
-        if (!kept[p]) {
-            if (Usable(*k.first) && Usable(*k.second)) exits_.push_back(message(k, false));
-            continue;
-        }
-        const uint64_t key = static_cast<uint64_t>(k.firstBody) << 32 | k.secondBody;
-        while (q < newCount && newPairs_[q] < key) addNew();
-        found_.push_back(k);
+        contacts_[at + q - 1] = {a.collider, b.collider, a.id, b.id, i, j, SureDepth(a.shape, b.shape)};
+        r = at;
     }
-    while (q < newPairs_.size()) addNew();
-    contacts_.swap(found_);
+    for (uint64_t pair : newPairs_) {
+        const Body& a = bodies_[static_cast<uint32_t>(pair >> 32)];
+        const Body& b = bodies_[static_cast<uint32_t>(pair)];
+        enters_.push_back({Ref<Collider>(a.collider), Ref<Collider>(b.collider), a.collider->registration_,
+                           b.collider->registration_, true});
+    }
 
     // Handlers may disable, deactivate or destroy anything: every delivery re-checks.
     for (const auto* list : {&exits_, &enters_})
@@ -222,15 +273,30 @@ namespace {
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 } // namespace
 
-bool PhysicsWorld::SameAsBefore(const Body& now, const Body& before) {
-    const ColliderShape& a = now.shape;
-    const ColliderShape& b = before.shape;
+bool PhysicsWorld::SameRole(const Body& now, const Body& before) {
     return now.collider == before.collider && now.registration == before.registration &&
            now.object == before.object && now.layer == before.layer && now.layerBit == before.layerBit &&
-           now.ignoreMask == before.ignoreMask && now.trigger == before.trigger && a.kind == b.kind &&
-           Same(a.center, b.center) && Same(a.axes[0], b.axes[0]) && Same(a.axes[1], b.axes[1]) &&
-           Same(a.axes[2], b.axes[2]) && Same(a.halfSize, b.halfSize) && a.radius == b.radius &&
-           a.halfSegment == b.halfSegment;
+           now.ignoreMask == before.ignoreMask && now.trigger == before.trigger;
+}
+
+bool PhysicsWorld::SameFields(const Collider::ShapeFields& a, const Collider::ShapeFields& b) {
+    static_assert(sizeof(Collider::ShapeFields) == 9 * sizeof(float), "no padding to compare");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool PhysicsWorld::SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && Same(a.center, b.center) && Same(a.axes[0], b.axes[0]) &&
+           Same(a.axes[1], b.axes[1]) && Same(a.axes[2], b.axes[2]) && Same(a.halfSize, b.halfSize) &&
+           a.radius == b.radius && a.halfSegment == b.halfSegment;
+}
+
+float PhysicsWorld::Motion(const ColliderShape& now, const ColliderShape& before) {
+    if (now.isBox() || before.isBox()) return Mathf::Infinity;
+    // Every point of a segment moves by a blend of its ends' moves, so no more than the larger.
+    const float start = (now.SegmentStart() - before.SegmentStart()).magnitude();
+    const float end = (now.SegmentEnd() - before.SegmentEnd()).magnitude();
+    // A little over, for the rounding of the sum.
+    return (std::max(start, end) + std::fabs(now.radius - before.radius)) * 1.0001f;
 }
 
 void PhysicsWorld::MatchHits() {
@@ -247,7 +313,7 @@ void PhysicsWorld::MatchHits() {
     slotOwner_.assign(n, SweepIndex::kNone);
     const uint64_t* hits = hitsByFirst_.data();
     const size_t count = hitsByFirst_.size();
-    const Contact* contacts = contacts_.data();
+    Contact* contacts = contacts_.data();
     uint8_t* kept = kept_.data();
     uint32_t* slot = slot_.data();
     uint32_t* owner = slotOwner_.data();
@@ -258,10 +324,22 @@ void PhysicsWorld::MatchHits() {
                 slot[j] = p;
                 owner[j] = i;
             }
+        const Body& x = bodies_[i];
         for (; g < count && static_cast<uint32_t>(hits[g] >> 32) == i; ++g) {
             const uint32_t j = static_cast<uint32_t>(hits[g]);
-            if (owner[j] == i) kept[slot[j]] = 1;
-            else newPairs_.push_back(hits[g]);
+            const bool known = owner[j] == i;
+            if (known && kept[slot[j]]) continue;
+            const Body& y = bodies_[j];
+            // The trigger's shape first, the earlier one's when both are: the order every test took.
+            const Body& t = x.trigger ? x : y;
+            const Body& o = x.trigger ? y : x;
+            if (!ShapesOverlap(t.shape, t.proxy, o.shape, o.proxy)) continue;
+            if (known) {
+                kept[slot[j]] = 1;
+                contacts[slot[j]].slack = SureDepth(x.shape, y.shape);
+            } else {
+                newPairs_.push_back(hits[g]);
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/loop/EngineSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeQueries.h"
@@ -65,9 +66,18 @@ private:
         uint32_t layerBit;     // 0 off the matrix (layers outside 0..31 meet everything)
         uint32_t ignoreMask;   // the layers this one's matrix row ignores
         bool trigger;
+        // What the shape was made from: the transforms' chain stamp and the collider's fields.
+        uint64_t stamp;
+        Collider::ShapeFields fields;
     };
-    // Whether a body is the one of the last step, unchanged in all that decides its pairs.
-    static bool SameAsBefore(const Body& now, const Body& before);
+    // Whether a body is the one of the last step in all that decides its pairs but its shape.
+    static bool SameRole(const Body& now, const Body& before);
+    static bool SameShape(const ColliderShape& a, const ColliderShape& b);
+    // Bit for bit, so that a shape is taken over only when made from exactly the same.
+    static bool SameFields(const Collider::ShapeFields& a, const Collider::ShapeFields& b);
+    // How far any point of a round shape may have moved since the last step (radius change
+    // included); infinite for a box.
+    static float Motion(const ColliderShape& now, const ColliderShape& before);
     struct Contact {
         Collider* first; // the earlier made of the two
         Collider* second;
@@ -75,6 +85,9 @@ private:
         uint64_t firstId, secondId;
         // Their places among the bodies of the step that found it.
         uint32_t firstBody, secondBody;
+        // How much more the two may move and surely still overlap: such a contact holds
+        // without a test. Double, so that taking off every step's motion adds no rounding.
+        double slack;
     };
     struct Message {
         Ref<Collider> first, second;
@@ -86,7 +99,8 @@ private:
     static bool Before(const Contact& a, const Contact& b) {
         return a.firstId < b.firstId || (a.firstId == b.firstId && a.secondId < b.secondId);
     }
-    // Marks the last step's contacts found again among hits_, and collects the new ones.
+    // Tests the candidate pairs in hits_: marks the last step's contacts found again, and
+    // collects the new ones. A contact already kept is not tested again.
     void MatchHits();
     bool Sees(const Collider& c, int layerMask, QueryTriggerInteraction triggers) const;
     bool StillCurrent(const Message& m) const;
@@ -105,19 +119,19 @@ private:
     // step's answer, the contacts, without being tested again.
     std::vector<Body> lastBodies_;
     std::vector<uint8_t> still_;
+    std::vector<double> motion_; // per body, see Motion; 0 for a still one
     std::vector<uint8_t> sweepFlags_;
     std::vector<uint32_t> carried_; // a last step's body index -> its index now, or SweepIndex::kNone
-    std::vector<Bounds> boxes_;
+    std::vector<Bounds> boxes_, lastBoxes_;
     // The last step's contacts that hold again, and where those of each body as the earlier
     // of a pair begin and end in contacts_.
     std::vector<uint8_t> kept_;
     std::vector<uint32_t> firstBegin_, firstEnd_;
-    // Pairs found overlapping, as (earlier index << 32) | later index: all, grouped by the
-    // earlier body, and those that are new.
+    // Pairs whose boxes meet, as (earlier index << 32) | later index: all, grouped by the
+    // earlier body, and those found overlapping that are new.
     std::vector<uint64_t> hits_, hitsByFirst_, newPairs_;
     std::vector<uint32_t> bucket_;
     std::vector<uint32_t> slot_, slotOwner_; // per later body: its contact with the group's body
-    std::vector<Contact> found_;
     std::vector<Message> exits_, enters_;
     std::vector<Ref<Component>> receivers_;
     SweepIndex index_;

@@ -300,6 +300,21 @@ bool ShapesOverlap(const ColliderShape& a, const RoundProxy& pa, const ColliderS
     return RoundsOverlapExactly(a, b, r);
 }
 
+float SureDepth(const ColliderShape& a, const ColliderShape& b) {
+    if (a.isBox() || b.isBox()) return 0.0f;
+    const float r = a.radius + b.radius;
+    const float d2 = SqrDistanceSegmentSegment(a.SegmentStart(), a.SegmentEnd(), b.SegmentStart(), b.SegmentEnd());
+    float scale = 1.0f + r + a.halfSegment + b.halfSegment;
+    scale += std::max(std::fabs(a.center.x), std::fabs(b.center.x));
+    scale += std::max(std::fabs(a.center.y), std::fabs(b.center.y));
+    scale += std::max(std::fabs(a.center.z), std::fabs(b.center.z));
+    // Rounding is some 1e-7 of the coordinates; a nearly parallel pair of segments may be
+    // measured apart by up to a thousandth of their length.
+    const float margin = 1e-4f * scale + 4e-3f * (a.halfSegment + b.halfSegment);
+    const float depth = r - std::sqrt(d2) - margin;
+    return depth > 0.0f ? depth : 0.0f;
+}
+
 bool CastShape(const ColliderShape& shape, const Vector3& origin, const Vector3& direction, float castRadius,
                float maxDistance, float& distance) {
     castRadius = std::max(castRadius, 0.0f);

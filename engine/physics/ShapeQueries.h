@@ -20,6 +20,11 @@ RoundProxy ProxyOf(const ColliderShape& s);
 // As above, with the two shapes' proxies at hand; the same answer.
 bool ShapesOverlap(const ColliderShape& a, const RoundProxy& pa, const ColliderShape& b, const RoundProxy& pb);
 
+// How far two spheres or capsules overlap, less a margin above the rounding (and the near
+// parallel shortcut) of ShapesOverlap: while the two together move less than this, they
+// still overlap for ShapesOverlap. 0 or less when they barely touch, are apart or one is a box.
+float SureDepth(const ColliderShape& a, const ColliderShape& b);
+
 // A ray (castRadius 0) or a sphere of castRadius moving from `origin` along the unit
 // vector `direction`; on a hit within maxDistance, `distance` is how far it moved.
 // A cast that starts inside or touching the shape does not hit it.

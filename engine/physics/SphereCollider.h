@@ -10,6 +10,7 @@ public:
     float radius = 0.5f;
 
     ColliderShape WorldShape() const override;
+    ShapeFields shapeFields() const override { return {center, Vector3(), radius, 0.0f, 0}; }
 
     template <class V> void Fields(V& v) {
         Collider::Fields(v);

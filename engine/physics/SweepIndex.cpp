@@ -87,13 +87,9 @@ void SweepIndex::Update(const std::vector<Bounds>& boxes, const std::vector<uint
 
     const size_t count = keys_.size();
     const int a1 = (a + 1) % 3, a2 = (a + 2) % 3;
-    lo_.resize(count + 1);
-    hi_.resize(count);
-    lo1_.resize(count);
-    hi1_.resize(count);
-    lo2_.resize(count);
-    hi2_.resize(count);
-    flag_.resize(count);
+    lo_.assign(count + kPad, std::numeric_limits<float>::quiet_NaN());
+    for (auto* v : {&hi_, &lo1_, &hi1_, &lo2_, &hi2_}) v->assign(count + kPad, 0.0f);
+    flag_.assign(count + kPad, 0);
     body_.resize(count);
     for (size_t k = 0; k < count; ++k) {
         const uint32_t i = keys_[k].body;
@@ -107,7 +103,6 @@ void SweepIndex::Update(const std::vector<Bounds>& boxes, const std::vector<uint
         flag_[k] = flags[i];
         body_[k] = i;
     }
-    lo_[count] = std::numeric_limits<float>::quiet_NaN();
     order_.assign(body_.begin(), body_.end());
 }
 
