@@ -66,6 +66,9 @@ public:
     // On (the default), the priority pass leaves alone, in its later rounds, agents that nothing
     // around has moved; off, it works out every agent in every round: the reference for tests.
     void SetSkipSettled(bool on) { skipSettled_ = on; }
+    // On (the default), an agent's route corners are found over the portals kept from its last ask;
+    // off, by the library's string pull on every ask: the reference for tests.
+    void SetReuseCorners(bool on);
 
 private:
     struct Agent;
@@ -117,7 +120,7 @@ private:
     bool skipSettled_ = true;
     // Scratch of the corner query, asked by every tower's target pick.
     std::vector<uint32_t> cornerPolys_;
-    std::vector<float> cornerVerts_;
+    bool reuseCorners_ = true;
 };
 
 } // namespace engine
