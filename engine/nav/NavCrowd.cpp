@@ -107,6 +107,7 @@ void NavCrowd::Attach(NavMeshData* data) {
     agentArray_ = nullptr;
     filterMasks_.clear();
     slotOfCrowdIndex_.clear();
+    placed_.clear();
     limitReported_ = false;
     data_ = data;
     if (!data_) return;
@@ -177,6 +178,7 @@ bool NavCrowd::Place(Agent& a, const Vector3& near, bool report) {
     }
     a.crowdIndex = idx;
     slotOfCrowdIndex_[static_cast<size_t>(idx)] = a.slot;
+    placed_.insert(std::lower_bound(placed_.begin(), placed_.end(), idx), idx);
     a.placeReported = false;
     Transform& t = *o.transform();
     t.SetPosition(q + Vector3::up() * o.baseOffset);
@@ -190,6 +192,8 @@ void NavCrowd::Unplace(Agent& a) {
     if (crowd_ && a.crowdIndex >= 0) {
         crowd_->removeAgent(a.crowdIndex);
         slotOfCrowdIndex_[static_cast<size_t>(a.crowdIndex)] = -1;
+        const auto at = std::lower_bound(placed_.begin(), placed_.end(), a.crowdIndex);
+        if (at != placed_.end() && *at == a.crowdIndex) placed_.erase(at);
     }
     a.crowdIndex = -1;
     a.onLink = false;
