@@ -87,14 +87,17 @@ std::vector<Vector3> ComingAndGoing(bool skipSettled) {
             back->SetEnabled(true);
             back->SetDestination(Vector3(0, 0, 3));
         }
-        if (frame == 60) DestroyImmediate(agents[20]->gameObject());
+        if (frame == 60) {
+            DestroyImmediate(agents[20]->gameObject());
+            agents[20] = nullptr;
+        }
         if (frame == 90) {
             agents[20] = Walker(Vector3(0, 0, -2));
             agents[20]->radius = 0.45f;
             agents[20]->SetDestination(Vector3(8, 0, 2));
         }
         run.Step(1.0f / 60.0f);
-        for (NavMeshAgent* a : agents) at.push_back(a->transform()->position());
+        for (NavMeshAgent* a : agents) at.push_back(a ? a->transform()->position() : Vector3());
     }
     return at;
 }
