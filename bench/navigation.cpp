@@ -1,7 +1,8 @@
 // Navigation hot paths on a 100 x 100 level: the mesh build, the tower
 // placement check (carve, two routes, uncarve) and a frame of 200 agents; and
 // beside the bare library, timed in the same loop: a path query against plain
-// Detour, the crowd's frame against a bare DetourCrowd of the same agents.
+// Detour, the crowd's frame against a bare DetourCrowd of the same agents, every agent's
+// remaining way against the library's string pull.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -195,5 +196,53 @@ void BM_CrowdBesideDetourCrowd(benchmark::State& state) {
 }
 // Twenty seconds of walking: the agents are still on their way at the end.
 BENCHMARK(BM_CrowdBesideDetourCrowd)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+// Every walking agent's remaining way asked once a frame, as target picks ask it: over the
+// portals kept from the last ask, and by the library's string pull over the same route, one
+// after the other each frame (each first half the time).
+void BM_RemainingDistanceBesideLibrary(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine;
+    MakeLevel();
+    NavMeshSystem& nav = NavMesh::System();
+    nav.Build();
+    NavCrowd& crowd = nav.crowd();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 200; ++i) {
+        auto* go = GameObject::Create("Unit");
+        go->transform().SetPosition(Vector3(-45.0f + (i % 20) * 4.5f, 0, -47.0f + (i / 20) * 1.5f));
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->avoidancePriority = 50 + i % 30;
+        agents.push_back(a);
+    }
+    for (NavMeshAgent* a : agents) a->SetDestination(kCore);
+    engine.Step(1.0f / 60.0f);
+    std::vector<double> ours, plain;
+    using Clock = std::chrono::steady_clock;
+    double sum = 0.0, plainSum = 0.0;
+    size_t k = 0;
+    for (auto _ : state) {
+        nav.Tweens();
+        auto ask = [&](bool kept, std::vector<double>& into, double& total) {
+            crowd.SetReuseCorners(kept); // every answer asked anew
+            const auto t0 = Clock::now();
+            for (NavMeshAgent* a : agents) total += a->remainingDistance();
+            into.push_back(bench::Seconds(Clock::now() - t0));
+        };
+        if (k++ % 2 == 0) {
+            ask(true, ours, sum);
+            ask(false, plain, plainSum);
+        } else {
+            ask(false, plain, plainSum);
+            ask(true, ours, sum);
+        }
+    }
+    crowd.SetReuseCorners(true);
+    state.counters["ours_us"] = bench::Quantile(ours, 0.5) * 1e6;
+    state.counters["bare_us"] = bench::Quantile(plain, 0.5) * 1e6;
+    state.counters["ours/bare"] = bench::Quantile(ours, 0.5) / bench::Quantile(plain, 0.5);
+    state.counters["same"] = sum == plainSum ? 1 : 0;
+}
+BENCHMARK(BM_RemainingDistanceBesideLibrary)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace

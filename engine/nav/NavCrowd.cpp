@@ -42,6 +42,12 @@ namespace {
 std::atomic<uint64_t> g_lastRouteStamp{0}; // process-wide: no two crowds hand out the same stamp
 }
 
+void NavCrowd::SetReuseCorners(bool on) {
+    reuseCorners_ = on;
+    for (Agent& a : agents_) a.cornersValid = false;
+    Touch();
+}
+
 void NavCrowd::Touch() { stamp_ = g_lastRouteStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 uint64_t NavCrowd::routeStamp(bool prepare) {
@@ -101,6 +107,7 @@ void NavCrowd::Attach(NavMeshData* data) {
     agentArray_ = nullptr;
     filterMasks_.clear();
     slotOfCrowdIndex_.clear();
+    placed_.clear();
     limitReported_ = false;
     data_ = data;
     if (!data_) return;
@@ -171,6 +178,7 @@ bool NavCrowd::Place(Agent& a, const Vector3& near, bool report) {
     }
     a.crowdIndex = idx;
     slotOfCrowdIndex_[static_cast<size_t>(idx)] = a.slot;
+    placed_.insert(std::lower_bound(placed_.begin(), placed_.end(), idx), idx);
     a.placeReported = false;
     Transform& t = *o.transform();
     t.SetPosition(q + Vector3::up() * o.baseOffset);
@@ -184,6 +192,8 @@ void NavCrowd::Unplace(Agent& a) {
     if (crowd_ && a.crowdIndex >= 0) {
         crowd_->removeAgent(a.crowdIndex);
         slotOfCrowdIndex_[static_cast<size_t>(a.crowdIndex)] = -1;
+        const auto at = std::lower_bound(placed_.begin(), placed_.end(), a.crowdIndex);
+        if (at != placed_.end() && *at == a.crowdIndex) placed_.erase(at);
     }
     a.crowdIndex = -1;
     a.onLink = false;
@@ -565,14 +575,10 @@ void NavCrowd::Corners(Agent& a) {
     } else {
         float end[3];
         ToF(a.pathEnd, end);
-        const int max = static_cast<int>(polys.size()) * 2 + 4;
-        std::vector<float>& verts = cornerVerts_;
-        verts.resize(static_cast<size_t>(max) * 3);
-        int count = 0;
-        data_->query->findStraightPath(start, end, polys.data(), static_cast<int>(polys.size()), verts.data(), nullptr,
-                                       nullptr, &count, max, 0);
-        for (int i = 0; i < count; ++i) a.corners.push_back(FromF(&verts[static_cast<size_t>(i) * 3]));
-        if (count == 0) return; // a stale route: the distance is not known until it is planned again
+        a.straight.SetReuse(reuseCorners_);
+        if (a.straight.Find(*data_->query, system_.meshVersion(), start, end, polys.data(), static_cast<int>(polys.size()),
+                            a.corners) == 0)
+            return; // a stale route: the distance is not known until it is planned again
     }
     float sum = 0.0f;
     for (size_t i = 1; i < a.corners.size(); ++i) sum += Vector3::Distance(a.corners[i - 1], a.corners[i]);

@@ -64,8 +64,13 @@ public:
     Vector3 nextPosition(int slot) const;
     int agentCount() const;
     // On (the default), the priority pass leaves alone, in its later rounds, agents that nothing
-    // around has moved; off, it works out every agent in every round: the reference for tests.
+    // around has moved, and tests reach on side-by-side copies of the agents' places; off, it
+    // works out every agent in every round straight from the crowd's agents, looking at every
+    // index of the crowd: the reference for tests.
     void SetSkipSettled(bool on) { skipSettled_ = on; }
+    // On (the default), an agent's route corners are found over the portals kept from its last ask;
+    // off, by the library's string pull on every ask: the reference for tests.
+    void SetReuseCorners(bool on);
 
 private:
     struct Agent;
@@ -103,6 +108,7 @@ private:
     dtCrowdAgent* agentArray_ = nullptr; // the crowd's agents, when they lie in one array
     std::vector<Agent> agents_;
     std::vector<int> slotOfCrowdIndex_;
+    std::vector<int> placed_; // crowd indices in use, ascending
     std::vector<int> filterMasks_; // area mask of each crowd filter slot
     float predictionTime_ = 2.0f;
     uint64_t seenVersion_ = 0;
@@ -112,12 +118,18 @@ private:
     std::vector<int> walking_;
     std::vector<int> priority_;
     std::vector<float> disp_;
-    std::vector<unsigned char> moved_; // by crowd index: pushed in the last round
+    std::vector<unsigned char> moved_; // by crowd index: pushed in the last round; all clear between passes
+    // By crowd index: where each agent stands and its radius, side by side for the pair tests.
+    struct Disc {
+        float x, z, radius;
+    };
+    std::vector<Disc> discs_;
+    std::vector<int> everyIndex_;
     std::vector<int> pushing_;
     bool skipSettled_ = true;
     // Scratch of the corner query, asked by every tower's target pick.
     std::vector<uint32_t> cornerPolys_;
-    std::vector<float> cornerVerts_;
+    bool reuseCorners_ = true;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavStraightPath.h"
 
 namespace engine::navcrowd {
 
@@ -79,6 +80,7 @@ struct NavCrowd::Agent {
     bool cornersValid = false;
     std::vector<Vector3> corners;
     float remaining = Mathf::Infinity;
+    NavStraightPath straight;       // the route's portals, kept for the next ask
 };
 
 // Inline: every agent's frame asks for these several times.

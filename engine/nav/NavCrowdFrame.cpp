@@ -120,39 +120,51 @@ void NavCrowd::PrepareParams(Agent& a, float /*dt*/) {
 }
 
 void NavCrowd::ResolvePriorities(float dt) {
-    const int max = crowd_->getAgentCount();
+    const size_t max = static_cast<size_t>(crowd_->getAgentCount());
     std::vector<int>& walking = walking_;
     std::vector<int>& priority = priority_;
+    std::vector<Disc>& discs = discs_;
     walking.clear();
-    priority.assign(static_cast<size_t>(max), 50);
-    for (int i = 0; i < max; ++i) {
-        dtCrowdAgent* ag = At(i);
-        const Agent* a = ag->active ? Get(slotOfCrowdIndex_[static_cast<size_t>(i)]) : nullptr;
-        if (!a || !a->owner) continue;
-        priority[static_cast<size_t>(i)] = Mathf::Clamp(a->owner->avoidancePriority, 0, 99);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING || a->onLink) continue;
-        walking.push_back(i);
-        // Undo the crowd's even-handed pushes: where its velocity alone took the agent.
-        float want[3] = {a->prevPos.x + ag->vel[0] * dt, a->prevPos.y + ag->vel[1] * dt, a->prevPos.z + ag->vel[2] * dt};
-        if (dtVdist2DSqr(want, ag->npos) > 1e-10f) {
-            ag->corridor.movePosition(want, data_->query, crowd_->getFilter(ag->params.queryFilterType));
-            dtVcopy(ag->npos, ag->corridor.getPos());
-        }
+    // Only entries of agents in the crowd are read: the crowd's neighbours are such agents.
+    priority.resize(max);
+    discs.resize(max);
+    disp_.resize(max * 3);
+    moved_.resize(max, 0);
+    // The reference looks at every index of the crowd.
+    if (!skipSettled_) {
+        everyIndex_.resize(max);
+        for (size_t i = 0; i < max; ++i) everyIndex_[i] = static_cast<int>(i);
     }
-    std::vector<float>& disp = disp_;
-    disp.assign(static_cast<size_t>(max) * 3, 0.0f);
+    for (int i : skipSettled_ ? placed_ : everyIndex_) {
+        dtCrowdAgent* ag = At(i);
+        const size_t at = static_cast<size_t>(i);
+        const Agent* a = ag->active ? Get(slotOfCrowdIndex_[at]) : nullptr;
+        priority[at] = a && a->owner ? Mathf::Clamp(a->owner->avoidancePriority, 0, 99) : 50;
+        if (a && a->owner && ag->state == DT_CROWDAGENT_STATE_WALKING && !a->onLink) {
+            walking.push_back(i);
+            // Undo the crowd's even-handed pushes: where its velocity alone took the agent.
+            float want[3] = {a->prevPos.x + ag->vel[0] * dt, a->prevPos.y + ag->vel[1] * dt,
+                             a->prevPos.z + ag->vel[2] * dt};
+            if (dtVdist2DSqr(want, ag->npos) > 1e-10f) {
+                ag->corridor.movePosition(want, data_->query, crowd_->getFilter(ag->params.queryFilterType));
+                dtVcopy(ag->npos, ag->corridor.getPos());
+            }
+        }
+        discs[at] = {ag->npos[0], ag->npos[2], ag->params.radius};
+    }
+    float* const disp = disp_.data();
     // An agent's push depends only on where it and its neighbours stand: when none of them
     // moved in the last round, it is the push of that round, which moved nothing.
-    std::vector<unsigned char>& moved = moved_;
-    moved.assign(static_cast<size_t>(max), 0);
+    unsigned char* const moved = moved_.data();
     std::vector<int>& pushing = pushing_;
     for (int iter = 0; iter < 4; ++iter) {
         pushing.clear();
         for (int i : walking) {
             const dtCrowdAgent* ag = At(i);
-            if (iter > 0 && skipSettled_ && !moved[static_cast<size_t>(i)]) {
+            const int nneis = ag->nneis;
+            if (iter > 0 && skipSettled_ && !moved[i]) {
                 bool stirred = false;
-                for (int j = 0; j < ag->nneis && !stirred; ++j) stirred = moved[static_cast<size_t>(ag->neis[j].idx)];
+                for (int j = 0; j < nneis && !stirred; ++j) stirred = moved[ag->neis[j].idx];
                 if (!stirred) continue;
             }
             pushing.push_back(i);
@@ -160,10 +172,17 @@ void NavCrowd::ResolvePriorities(float dt) {
             dtVset(d, 0, 0, 0);
             float w = 0.0f;
             const int pa = priority[static_cast<size_t>(i)];
-            for (int j = 0; j < ag->nneis; ++j) {
+            const Disc me = discs[static_cast<size_t>(i)];
+            for (int j = 0; j < nneis; ++j) {
                 const int k = ag->neis[j].idx;
                 const int pn = priority[static_cast<size_t>(k)];
                 if (pn > pa) continue; // a lower rank never pushes
+                // Out of reach, on the side-by-side copies: the test below on the same values.
+                if (skipSettled_) {
+                    const Disc& other = discs[static_cast<size_t>(k)];
+                    const float dx = me.x - other.x, dz = me.z - other.z, touch = me.radius + other.radius;
+                    if (dx * dx + dz * dz > touch * touch) continue;
+                }
                 const dtCrowdAgent* nei = At(k);
                 const float share = pn < pa ? 1.0f : 0.5f;
                 float diff[3];
@@ -187,16 +206,19 @@ void NavCrowd::ResolvePriorities(float dt) {
             }
             if (w > 0.0f) dtVscale(d, d, 1.0f / w);
         }
-        for (int i : walking) moved[static_cast<size_t>(i)] = 0;
+        for (int i : walking) moved[i] = 0;
         for (int i : pushing) {
             dtCrowdAgent* ag = At(i);
             const float* d = &disp[static_cast<size_t>(i) * 3];
             const float before[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
             dtVadd(ag->npos, ag->npos, d);
-            moved[static_cast<size_t>(i)] = ag->npos[0] != before[0] || ag->npos[1] != before[1] || ag->npos[2] != before[2];
+            moved[i] = ag->npos[0] != before[0] || ag->npos[1] != before[1] || ag->npos[2] != before[2];
+            discs[static_cast<size_t>(i)].x = ag->npos[0];
+            discs[static_cast<size_t>(i)].z = ag->npos[2];
         }
     }
     for (int i : walking) {
+        moved[i] = 0;
         dtCrowdAgent* ag = At(i);
         // Not pushed at all: the corridor already stands where the agent does.
         const float* at = ag->corridor.getPos();
