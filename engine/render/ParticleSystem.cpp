@@ -34,7 +34,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || particleCount() >= maxParticles) return;
+    if (count <= 0) return;
     // Read once: the object does not move while it emits.
     const Vector3 origin = gameObject() ? transform()->position() : Vector3::zero();
     for (int i = 0; i < count; ++i) EmitOne(origin);
