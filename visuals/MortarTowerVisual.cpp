@@ -61,12 +61,13 @@ void MortarTowerVisual::OnAttackAligned() {
 
 void MortarTowerVisual::Shoot() {
     SetShown(ActiveMuzzleFlash, true);
-    engine::GameObject* map = engine::GameObject::Find("UnitsMap");
-    engine::Transform* parent = map ? &map->transform() : nullptr;
     if (projectileCounter > static_cast<int>(Projectiles.size())) projectileCounter = 0;
     const size_t slot = static_cast<size_t>(projectileCounter);
     if (Projectiles.empty() || slot >= Projectiles.size() || !Projectiles[slot] || IsShown(Projectiles[slot]) ||
         !Explosions[slot] || IsShown(Explosions[slot])) {
+        // Looked up only here: the search walks every object, and most shots reuse a shell.
+        engine::GameObject* map = engine::GameObject::Find("UnitsMap");
+        engine::Transform* parent = map ? &map->transform() : nullptr;
         engine::GameObject* shell = CopyFor(ProjectilePrefab, myElement, parent, "shell");
         if (AttackPoint) {
             shell->transform().SetPosition(AttackPoint->position());

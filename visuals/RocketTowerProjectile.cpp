@@ -70,6 +70,8 @@ void RocketTowerProjectile::Init(ITarget* target, ElementType element, const eng
 void RocketTowerProjectile::Update() {
     if (!isStart) return;
     if (engine::Time::time() - startTime > timeToFlyForward) isToTarget = true;
+    // Turning leaves the place alone: read it once (each read walks the parents).
+    const engine::Vector3 here = transform()->position();
     if (isToTarget) {
         ITarget* target = myTarget.get();
         if (!target) {
@@ -78,7 +80,7 @@ void RocketTowerProjectile::Update() {
         }
         engine::Transform* aimPoint = target->AttackPoint();
         const engine::Vector3 aim = aimPoint ? aimPoint->position() : target->GlobalPosition();
-        const engine::Vector3 toAim = aim - transform()->position();
+        const engine::Vector3 toAim = aim - here;
         if (toAim.sqrMagnitude() > 1e-10f) {
             const engine::Quaternion look = engine::Quaternion::LookRotation(toAim);
             transform()->SetRotation(
@@ -89,7 +91,7 @@ void RocketTowerProjectile::Update() {
             return;
         }
     }
-    transform()->SetPosition(transform()->position() + transform()->forward() * (speed * engine::Time::deltaTime()));
+    transform()->SetPosition(here + transform()->forward() * (speed * engine::Time::deltaTime()));
 }
 
 void RocketTowerProjectile::OnTargetDie(ITarget* /*unit*/) { GoToGround(); }

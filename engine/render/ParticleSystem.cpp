@@ -34,7 +34,10 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    if (count <= 0) return;
+    // Read once: the object does not move while it emits.
+    const Vector3 origin = gameObject() ? transform()->position() : Vector3::zero();
+    for (int i = 0; i < count; ++i) EmitOne(origin);
 }
 
 float ParticleSystem::NextUnit() {
@@ -53,13 +56,13 @@ Vector3 ParticleSystem::NextInsideUnitSphere() {
     }
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(const Vector3& origin) {
     if (particleCount() >= maxParticles) return;
     Vector3 offset = NextInsideUnitSphere();
     Vector3 dir = offset.normalized();
     if (dir == Vector3::zero()) dir = Vector3::up();
     Particle p;
-    p.position = (gameObject() ? transform()->position() : Vector3::zero()) + offset * shapeRadius;
+    p.position = origin + offset * shapeRadius;
     p.velocity = dir * startSpeed;
     p.size = startSize;
     p.color = startColor;
@@ -70,14 +73,18 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     const Vector3 gravity = Vector3(0.0f, -9.81f, 0.0f) * gravityModifier;
-    for (Particle& p : particles_) {
+    // Step and drop the dead in one pass, keeping the order.
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
+        if (p.age >= p.lifetime) continue;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.resize(kept);
     if (!playing_) return;
 
     // Emission over the part of this step that lies inside the cycle.

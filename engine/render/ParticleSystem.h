@@ -77,7 +77,7 @@ private:
     template <class F> void ForSelfAndChildren(bool withChildren, F&& f);
     float NextUnit(); // uniform in [0, 1)
     Vector3 NextInsideUnitSphere();
-    void EmitOne();
+    void EmitOne(const Vector3& origin);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/loop/EngineSystem.h"
@@ -22,12 +23,15 @@ class Camera;
 // Components in the order they were enabled.
 template <class T> class RenderList {
 public:
+    // Thousands are listed in a battle and many switch each frame: membership by hash, not by scan.
     void Add(T* item) {
-        if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+        if (members_.insert(item).second) items_.push_back(item);
     }
     void Remove(T* item) {
-        auto it = std::find(items_.begin(), items_.end(), item);
-        if (it != items_.end()) items_.erase(it);
+        if (members_.erase(item) == 0) return;
+        // From the back: what was enabled last (shots, bursts) is usually the first to go.
+        auto it = std::find(items_.rbegin(), items_.rend(), item);
+        items_.erase(std::next(it).base());
     }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
@@ -37,6 +41,7 @@ public:
 
 private:
     std::vector<T*> items_;
+    std::unordered_set<const T*> members_;
 };
 
 // One camera's part of a frame.

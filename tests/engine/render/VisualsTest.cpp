@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/object/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -59,6 +61,31 @@ TEST_F(VisualsTest, EnabledVisualsAreListedForTheBackend) {
     Destroy(go);
     Step();
     EXPECT_TRUE(render().renderers.empty());
+}
+
+// The backend draws in the order of enabling: a re-enabled visual goes last, a second
+// enable adds nothing, removing what is not listed leaves the rest alone.
+TEST(RenderListTest, KeepsTheOrderOfEnabling) {
+    RenderList<int> list;
+    int a = 0, b = 0, c = 0, d = 0;
+    auto order = [&list] { return std::vector<int*>(list.begin(), list.end()); };
+    list.Add(&a);
+    list.Add(&b);
+    list.Add(&c);
+    list.Add(&b);
+    EXPECT_EQ(order(), (std::vector<int*>{&a, &b, &c}));
+    list.Remove(&d);
+    list.Remove(&b);
+    EXPECT_EQ(order(), (std::vector<int*>{&a, &c}));
+    list.Remove(&b);
+    list.Add(&b);
+    list.Add(&d);
+    EXPECT_EQ(order(), (std::vector<int*>{&a, &c, &b, &d}));
+    list.Remove(&a);
+    list.Remove(&d);
+    list.Add(&a);
+    EXPECT_EQ(order(), (std::vector<int*>{&c, &b, &a}));
+    EXPECT_EQ(list.size(), 3u);
 }
 
 TEST_F(VisualsTest, PrimitiveSphereWithMaterial) {
@@ -166,6 +193,33 @@ TEST_F(VisualsTest, ParticleSystemPlaysStopsAndEmits) {
     EXPECT_TRUE(child->isPlaying());
     go->SetActive(false);
     EXPECT_FALSE(ps->isPlaying());
+}
+
+// Each frame's new particles start around where the emitter is in that frame; the dead
+// leave and the living keep their order, oldest first.
+TEST_F(VisualsTest, ParticlesStartWhereTheEmitterIsAndKeepTheirOrder) {
+    GameObject* go = Make("exhaust");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0.0f;
+    ps->shapeRadius = 0.1f;
+    ps->startLifetime = 0.25f;
+    ps->rateOverTime = 60.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        const float x = 10.0f * static_cast<float>(frame);
+        go->transform().SetPosition(Vector3(x, 0, 0));
+        Step(1, 1.0f / 30.0f);
+        const auto& all = ps->particles();
+        ASSERT_GT(ps->particleCount(), 0) << "frame " << frame;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].age == 0.0f) {
+                EXPECT_NEAR(all[i].position.x, x, 0.11f) << "frame " << frame;
+            }
+            EXPECT_LT(all[i].age, all[i].lifetime);
+            if (i > 0) {
+                EXPECT_GE(all[i - 1].age, all[i].age) << "frame " << frame << ", particle " << i;
+            }
+        }
+    }
 }
 
 TEST_F(VisualsTest, ParticlesAreTheSameEveryRunAndLeaveTheGameRandomAlone) {

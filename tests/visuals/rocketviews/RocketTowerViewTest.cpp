@@ -219,6 +219,36 @@ TEST_F(RocketView, WithNoMeshNearTheScatterPointARocketExplodesWhereItIs) {
     rocketTemplate->distanceToScatter = scatter;
 }
 
+// Every frame of its flight a rocket goes one frame's flight along its heading of that frame,
+// from where the last frame left it, homing or not.
+TEST_F(RocketView, EachFrameARocketFliesOneStepAlongItsHeading) {
+    PlaceRockets(3);
+    UnitBase* unit = Walker();
+    Fire(unit);
+    std::map<const RocketTowerProjectile*, Vector3> before;
+    int steps = 0, homing = 0;
+    const float end = engine::Time::time() + 2;
+    while (engine::Time::time() < end) {
+        for (const auto& r : view->rocketsPull)
+            if (r && r->isStart) before[r.get()] = r->transform()->position();
+        Step(1, 0.02f);
+        for (const auto& r : view->rocketsPull) {
+            auto was = before.find(r.get());
+            if (!r || !r->isStart || was == before.end()) continue;
+            const Vector3 moved = r->transform()->position() - was->second;
+            const Vector3 expected = r->transform()->forward() * (r->speed * 0.02f);
+            EXPECT_NEAR(moved.x, expected.x, 1e-3f);
+            EXPECT_NEAR(moved.y, expected.y, 1e-3f);
+            EXPECT_NEAR(moved.z, expected.z, 1e-3f);
+            ++steps;
+            homing += r->isToTarget ? 1 : 0;
+        }
+        before.clear();
+    }
+    EXPECT_GT(steps, 20);
+    EXPECT_GT(homing, 10);
+}
+
 TEST_F(RocketView, AKillByARocketSetsTheAchievementFlag) {
     PlaceRockets(3);
     UnitBase* unit = Walker(10); // the third share kills it
