@@ -27,6 +27,16 @@ bool RemoveFirst(std::vector<engine::Ref<ITarget>>& list, const ITarget* t) {
     return true;
 }
 
+// Takes out the first entry naming t, to move it to the other list as it is (a new handle
+// would look up the target's object again); an empty handle when there is none.
+engine::Ref<ITarget> TakeFirst(std::vector<engine::Ref<ITarget>>& list, const ITarget* t) {
+    auto it = std::find_if(list.begin(), list.end(), [t](const engine::Ref<ITarget>& r) { return r.get() == t; });
+    if (it == list.end()) return nullptr;
+    engine::Ref<ITarget> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
 bool IsZeroPoint(const engine::Vector3& p) { return p.sqrMagnitude() < 1e-10f; }
 
 } // namespace
@@ -190,12 +200,12 @@ void Attacker::OnTargetStateChanged(ITarget* t) {
     // The answer first: it says which list a target that changes sides is in, so a change
     // searches one list once (every shield in the field can end in the same frame).
     if (!CanPossiblyAttack(t)) {
-        if (RemoveFirst(attackable_, t)) {
-            notAttackable_.emplace_back(t);
+        if (engine::Ref<ITarget> moved = TakeFirst(attackable_, t)) {
+            notAttackable_.push_back(std::move(moved));
             TargetGoOutOfRange.Raise(this, t);
         }
-    } else if (RemoveFirst(notAttackable_, t)) {
-        attackable_.emplace_back(t);
+    } else if (engine::Ref<ITarget> moved = TakeFirst(notAttackable_, t)) {
+        attackable_.push_back(std::move(moved));
         TargetInRange.Raise(this, t);
     }
 }

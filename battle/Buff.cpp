@@ -7,6 +7,7 @@
 #include "battle/IMovement.h"
 #include "battle/ITarget.h"
 #include "battle/IUnitVisual.h"
+#include "battle/UnitTarget.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -15,7 +16,12 @@ namespace game {
 
 Buff* Buff::AddBuff(ITarget* t, Base* tB, BuffTypeId buffType, float duration, int Stacks, BuffTag tag, bool force,
                     bool replace, ElementType originElement) {
-    auto* c = dynamic_cast<engine::Component*>(t);
+    // A unit's target names its component without a cross-cast: every shield renewal of every
+    // unit comes through here each step.
+    engine::Component* c = nullptr;
+    if (!t) return nullptr;
+    if (UnitTarget* u = t->AsUnitTarget()) c = u;
+    else c = dynamic_cast<engine::Component*>(t);
     if (!c) return nullptr;
     return AddBuff(*c->gameObject(), tB, buffType, duration, Stacks, tag, force, replace, originElement);
 }
@@ -39,8 +45,9 @@ Buff* Buff::AddBuff(engine::GameObject& go, Base* tB, BuffTypeId buffType, float
     } else {
         // Read in place: nothing below changes the components before it returns.
         int counter = Stacks;
+        const engine::ComponentType* buffs = &engine::ComponentTypeOf<Buff>(); // looked up once, not per component
         for (const auto& c : go.components()) {
-            Buff* b = c->IsPendingDestroy() ? nullptr : engine::GameObject::As<Buff>(c.get());
+            Buff* b = c->IsPendingDestroy() || c->type() != buffs ? nullptr : static_cast<Buff*>(c.get());
             if (!b || !matches(b)) continue;
             if (counter == 0) return nullptr;
             if (--counter == 0) {

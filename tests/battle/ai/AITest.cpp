@@ -2,6 +2,7 @@
 // homing on seen targets, and switching on and off.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,46 @@ TEST_F(AITest, TowerTiesGoToTheEarliestArrival) {
         ASSERT_EQ(arrived, made); // arrival order is making order, so the table's order is the tie order
         auto* ai = t.go->GetComponent<TowerAI>();
         ai->FindBestTarget();
+        ASSERT_NE(ai->CurrentTarget(), nullptr);
+        EXPECT_EQ(ai->CurrentTarget()->ObjectId(), c.chosen);
+    }
+}
+
+// Arrivals in one stretch of a frame pick from the last pick on: what happened to the listed
+// units in between (a flag set, a route changed) must still decide, as a pick over them all would.
+TEST_F(AITest, AnArrivalRightAfterAPickStillSeesWhatChangedOnTheListedUnits) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Unit>&)> between; // after the pick, before the arrival
+        const char* chosen;
+    };
+    const auto rerouteFar = [](std::vector<Unit>& u) { // "far" is 1 from its new end, "near" stays at 6
+        auto* agent = u[1].go->GetComponent<engine::NavMeshAgent>();
+        engine::NavMeshPath path;
+        ASSERT_TRUE(agent->CalculatePath({-5, 0, 0}, path));
+        ASSERT_TRUE(agent->SetPath(path));
+    };
+    const std::vector<Case> cases = {
+        {"nothing: the arrival is nearer", [](std::vector<Unit>&) {}, "late"},
+        {"a listed unit takes a soul", [](std::vector<Unit>& u) { u[1].target->HasSoul = true; }, "far"},
+        {"a listed unit heads for the exit", [](std::vector<Unit>& u) { u[1].target->IsMovingToExit = true; }, "far"},
+        {"a listed unit's route changes", rerouteFar, "far"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel();
+        Tower t = MakeAITower<TowerAI>({0, 0, 3.5f}, 30);
+        Spawn(t);
+        std::vector<Unit> units = {WalkingUnit("near", 4), WalkingUnit("far", -6), WalkingUnit("late", 7)};
+        units[2].target->SetEnabledToAttack(false); // in range, not listed until it turns attackable
+        Step(3);
+        auto* ai = t.go->GetComponent<TowerAI>();
+        ASSERT_EQ(t.gun->TargetsInRange().size(), 2u);
+        ai->FindBestTarget();
+        ASSERT_EQ(ai->CurrentTarget(), units[0].target);
+        c.between(units);
+        units[2].target->SetEnabledToAttack(true); // the arrival: the tower picks again
+        ASSERT_EQ(t.gun->TargetsInRange().size(), 3u);
         ASSERT_NE(ai->CurrentTarget(), nullptr);
         EXPECT_EQ(ai->CurrentTarget()->ObjectId(), c.chosen);
     }

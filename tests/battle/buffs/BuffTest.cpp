@@ -221,4 +221,32 @@ TEST_F(BuffTest, InitFindsTheCarrierAndTheOrigin) {
     EXPECT_FALSE(without->OriginOfBuff);
 }
 
+// Through a target the buff goes on the target's own object, whichever kind of target it is;
+// no target, no buff.
+TEST_F(BuffTest, ABuffThroughATargetGoesOnTheTargetsObject) {
+    engine::GameObject* holder = Make("Holder");
+    holder->AddComponent<Base>();
+    engine::GameObject* unitPart = Make("UnitPart", &holder->transform());
+    engine::GameObject* plainPart = Make("PlainPart", &holder->transform());
+    struct Case {
+        const char* name;
+        ITarget* target;
+        engine::GameObject* carrier;
+    };
+    const Case cases[] = {
+        {"a unit's target", unitPart->AddComponent<UnitTarget>(), unitPart},
+        {"a plain target", plainPart->AddComponent<BasicTarget>(), plainPart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Buff* b = Buff::AddBuff(c.target, nullptr, BuffTypeOf<Slow>(), 1, 1, BuffTag::None, false, false);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->gameObject(), c.carrier);
+        EXPECT_EQ(holder->GetComponent<Buff>(), nullptr);
+    }
+    EXPECT_EQ(Buff::AddBuff(static_cast<ITarget*>(nullptr), nullptr, BuffTypeOf<Slow>(), 1, 1, BuffTag::None, false,
+                            false),
+              nullptr);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +74,89 @@ TEST(EventTest, AKeyBuiltFromATemporaryNameKeepsItsName) {
     ev.Add(made);
     EXPECT_TRUE(ev.Remove(same));
     EXPECT_TRUE(ev.Empty());
+}
+
+// Changes made by handlers during a raise: the raise runs on the list as it was when it began,
+// the next raise on the changed list; a nested raise sees the changes made before it.
+TEST(EventTest, ChangesDuringARaiseTakeEffectAtTheNextRaise) {
+    std::vector<std::string> out;
+    Listener b{&out, "b"}, c{&out, "c"};
+    using H = Delegate<void(int)>;
+    struct Case {
+        const char* name;
+        std::function<void(Event<int>&)> change; // run by the first handler, at the first raise only
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"add", [&](Event<int>& ev) { ev.Add({&c, &Listener::On}); }, {"b1"}, {"b2", "c2"}},
+        {"remove a later one", [&](Event<int>& ev) { ev.Remove({&b, &Listener::On}); }, {"b1"}, {}},
+        {"clear", [&](Event<int>& ev) { ev.Clear(); }, {"b1"}, {}},
+        {"add then remove", [&](Event<int>& ev) { ev.Add({&c, &Listener::On}); ev.Remove({&b, &Listener::On}); },
+         {"b1"}, {"c2"}},
+        {"nested raise after an add",
+         [&](Event<int>& ev) {
+             ev.Add({&c, &Listener::On});
+             ev.Raise(9);
+         },
+         {"b9", "c9", "b1"}, {"b2", "c2"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Event<int> ev;
+        bool changed = false;
+        ev.Add(H(DelegateKey{&ev, "changer"}, [&](int) {
+            if (changed) return;
+            changed = true;
+            k.change(ev);
+        }));
+        ev.Add({&b, &Listener::On});
+        out.clear();
+        ev.Raise(1);
+        EXPECT_EQ(out, k.first);
+        out.clear();
+        ev.Raise(2);
+        EXPECT_EQ(out, k.second);
+    }
+}
+
+// A handler that takes itself out, or the whole list, is not freed while it runs: its captures
+// stay readable to its end (the sanitizer build sees a use after free otherwise).
+TEST(EventTest, AHandlerRemovingItselfRunsToItsEnd) {
+    Event<> ev;
+    std::vector<std::string> seen;
+    const std::string text(64, 'x'); // on the heap, so a freed copy is caught
+    const Delegate<void()> self(DelegateKey{&ev, "self"}, [&ev, &seen, text] {
+        ev.Remove(Delegate<void()>(DelegateKey{&ev, "self"}, [] {}));
+        ev.Clear();
+        seen.push_back(text);
+    });
+    ev.Add(self);
+    ev.Add(self);
+    ev.Raise();
+    EXPECT_EQ(seen, (std::vector<std::string>{text, text}));
+    EXPECT_TRUE(ev.Empty());
+    seen.clear();
+    ev.Raise();
+    EXPECT_TRUE(seen.empty());
+}
+
+// A copied event holds its own list: changing one leaves the other as it was.
+TEST(EventTest, ACopyHoldsItsOwnHandlers) {
+    std::vector<std::string> out;
+    Listener a{&out, "a"}, b{&out, "b"};
+    Event<int> ev;
+    ev.Add({&a, &Listener::On});
+    Event<int> copy = ev;
+    copy.Add({&b, &Listener::On});
+    ev.Remove({&a, &Listener::On});
+    ev.Raise(1);
+    copy.Raise(2);
+    EXPECT_EQ(out, (std::vector<std::string>{"a2", "b2"}));
+    Event<int> moved = std::move(copy);
+    EXPECT_EQ(moved.Count(), 2u);
+    ev = moved;
+    moved.Clear();
+    EXPECT_EQ(ev.Count(), 2u);
 }
 
 TEST(MathTest, VectorsAndTheZeroRule) {
