@@ -38,6 +38,19 @@ void MakeLevel() {
     }
 }
 
+// 200 agents in rows at the level's start, of mixed priorities.
+std::vector<NavMeshAgent*> MakeAgents() {
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 200; ++i) {
+        auto* go = GameObject::Create("Unit");
+        go->transform().SetPosition(Vector3(-45.0f + (i % 20) * 4.5f, 0, -47.0f + (i / 20) * 1.5f));
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->avoidancePriority = 50 + i % 30;
+        agents.push_back(a);
+    }
+    return agents;
+}
+
 void BM_BuildLevel(benchmark::State& state) {
     Log::SetQuiet(true);
     for (auto _ : state) {
@@ -75,14 +88,7 @@ void BM_TwoHundredAgentsOneFrame(benchmark::State& state) {
     Engine engine;
     MakeLevel();
     NavMesh::System().Build();
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 200; ++i) {
-        auto* go = GameObject::Create("Unit");
-        go->transform().SetPosition(Vector3(-45.0f + (i % 20) * 4.5f, 0, -47.0f + (i / 20) * 1.5f));
-        auto* a = go->AddComponent<NavMeshAgent>();
-        a->avoidancePriority = 50 + i % 30;
-        agents.push_back(a);
-    }
+    const std::vector<NavMeshAgent*> agents = MakeAgents();
     const float dt = 1.0f / 60.0f;
     int frame = 0;
     bool toCore = true;
@@ -163,15 +169,8 @@ void BM_CrowdBesideDetourCrowd(benchmark::State& state) {
     bench::AreaFlags flags;
     std::unique_ptr<NavMeshData> bareMesh = bench::BuildBareMesh(nav, flags);
     bench::BareCrowd bare(*bareMesh);
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 200; ++i) {
-        auto* go = GameObject::Create("Unit");
-        go->transform().SetPosition(Vector3(-45.0f + (i % 20) * 4.5f, 0, -47.0f + (i / 20) * 1.5f));
-        auto* a = go->AddComponent<NavMeshAgent>();
-        a->avoidancePriority = 50 + i % 30;
-        agents.push_back(a);
-        bare.Add(*a, kCore);
-    }
+    const std::vector<NavMeshAgent*> agents = MakeAgents();
+    for (NavMeshAgent* a : agents) bare.Add(*a, kCore);
     const float dt = 1.0f / 60.0f;
     for (NavMeshAgent* a : agents) a->SetDestination(kCore);
     engine.Step(dt); // routes planned, everyone on the move
@@ -207,14 +206,7 @@ void BM_RemainingDistanceBesideLibrary(benchmark::State& state) {
     NavMeshSystem& nav = NavMesh::System();
     nav.Build();
     NavCrowd& crowd = nav.crowd();
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 200; ++i) {
-        auto* go = GameObject::Create("Unit");
-        go->transform().SetPosition(Vector3(-45.0f + (i % 20) * 4.5f, 0, -47.0f + (i / 20) * 1.5f));
-        auto* a = go->AddComponent<NavMeshAgent>();
-        a->avoidancePriority = 50 + i % 30;
-        agents.push_back(a);
-    }
+    const std::vector<NavMeshAgent*> agents = MakeAgents();
     for (NavMeshAgent* a : agents) a->SetDestination(kCore);
     engine.Step(1.0f / 60.0f);
     std::vector<double> ours, plain;

@@ -16,25 +16,32 @@ namespace {
 
 class CrowdPriorityPassTest : public testing_support::EngineFixture {};
 
-// Two packed columns crossing head on, with mixed priorities; every transform, frame by frame.
-std::vector<Vector3> CrossingColumns(bool skipSettled) {
-    Engine run;
+// Two packed columns facing each other on a slab, each agent bound for the far end, with
+// priorities spread by `priorityStep`; one frame run so that every route is planned.
+std::vector<NavMeshAgent*> CrossingStart(Engine& run, bool skipSettled, int count, int priorityStep) {
     Slab(-12, -4, 12, 4);
     NavMesh::System().Build();
     NavMesh::System().crowd().SetSkipSettled(skipSettled);
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < count; ++i) {
         const bool east = i % 2 == 0;
         const float x = (east ? -9.0f : 9.0f) + static_cast<float>(i / 8) * (east ? -0.9f : 0.9f);
         NavMeshAgent* a = Walker(Vector3(x, 0, -3.0f + static_cast<float>((i / 2) % 4) * 1.6f));
         a->speed = 3.0f;
         a->acceleration = 20.0f;
         a->radius = 0.45f;
-        a->avoidancePriority = (i * 37) % 100;
+        a->avoidancePriority = (i * priorityStep) % 100;
         agents.push_back(a);
     }
     run.Step(1.0f / 60.0f);
     for (size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(Vector3(i % 2 == 0 ? 10.0f : -10.0f, 0, 0));
+    return agents;
+}
+
+// Two packed columns crossing head on, with mixed priorities; every transform, frame by frame.
+std::vector<Vector3> CrossingColumns(bool skipSettled) {
+    Engine run;
+    std::vector<NavMeshAgent*> agents = CrossingStart(run, skipSettled, 40, 37);
     std::vector<Vector3> at;
     for (int frame = 0; frame < 240; ++frame) {
         run.Step(1.0f / 60.0f);
@@ -63,22 +70,7 @@ TEST_F(CrowdPriorityPassTest, SkippingSettledAgentsMovesEveryAgentExactlyAsWorki
 // in use and its side-by-side places, moves everyone bit for bit as the reference does.
 std::vector<Vector3> ComingAndGoing(bool skipSettled) {
     Engine run;
-    Slab(-12, -4, 12, 4);
-    NavMesh::System().Build();
-    NavMesh::System().crowd().SetSkipSettled(skipSettled);
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 36; ++i) {
-        const bool east = i % 2 == 0;
-        NavMeshAgent* a = Walker(Vector3((east ? -9.0f : 9.0f) + static_cast<float>(i / 8) * (east ? -0.9f : 0.9f), 0,
-                                         -3.0f + static_cast<float>((i / 2) % 4) * 1.6f));
-        a->speed = 3.0f;
-        a->acceleration = 20.0f;
-        a->radius = 0.45f;
-        a->avoidancePriority = (i * 53) % 100;
-        agents.push_back(a);
-    }
-    run.Step(1.0f / 60.0f);
-    for (size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination(Vector3(i % 2 == 0 ? 10.0f : -10.0f, 0, 0));
+    std::vector<NavMeshAgent*> agents = CrossingStart(run, skipSettled, 36, 53);
     std::vector<Vector3> at;
     for (int frame = 0; frame < 200; ++frame) {
         if (frame % 25 == 10) agents[static_cast<size_t>(frame % 7)]->SetEnabled(false);
